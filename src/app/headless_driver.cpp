@@ -1,0 +1,176 @@
+#include "app/headless_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/game.h"
+#include "platform/device/device.h"
+#include "platform/device/settings.h"
+#include "platform/media/media.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+#include "state/varibles_global.h"
+#include "state/varibles_global_text.h"
+
+namespace cw {
+
+std::filesystem::path DefaultAssetsDir() {
+  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) return env;
+  return std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "creakwood";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "creakwood";
+  return std::filesystem::current_path() / ".creakwood";
+}
+
+HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)) {
+  if (options_.freshProcess) ResetClassFields();
+  EngineConfig config;
+  config.assetsDir = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
+  config.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  config.seed = options_.seed;
+  engine_ = std::make_unique<Engine>(GameRegistry(), config);
+  engine_->settings().LoadFile(config.assetsDir / "settings.json");
+  for (auto& [k, v] : options_.settings) engine_->settings().Set(k, v);
+  if (auto id = engine_->settings().Find("applicationIdentifier")) engine_->device().SetApplicationIdentifier(*id);
+  if (!options_.language.empty()) engine_->device().SetSystemLanguage(options_.language);
+  if (options_.mode) VariblesGlobal::GameMode = *options_.mode;
+  for (auto& [k, v] : options_.prefs) {
+    try {
+      engine_->prefs().SetInt(k, v);
+    } catch (const std::exception& e) {
+      engine_->Log(std::string("could not store the preference ") + k + ": " + e.what());
+    }
+  }
+}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+void HeadlessDriver::Step(float dt) {
+  while (nextStep_ < script_.size() && script_[nextStep_].at <= engine_->time() + 1e-6f)
+    Execute(script_[nextStep_++]);
+  for (std::size_t i = 0; i < perFrame_.size();) {
+    if (perFrame_[i](*this, dt))
+      ++i;
+    else
+      perFrame_.erase(perFrame_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  engine_->Frame(dt);
+}
+
+void HeadlessDriver::StepFrames(int frames, float dt) {
+  for (int i = 0; i < frames && !finished(); ++i) Step(dt);
+}
+
+void HeadlessDriver::StepSeconds(float seconds, float dt) {
+  const double end = static_cast<double>(engine_->time()) + seconds;
+  while (engine_->time() + dt * 0.5 < end && !finished()) Step(dt);
+}
+
+namespace {
+GameObject* Require(Engine& engine, const std::string& name, const ScriptStep& step) {
+  GameObject* o = engine.Find(name);
+  if (!o) throw std::runtime_error("line " + std::to_string(step.line) + ": no active object named '" + name + "'");
+  return o;
+}
+
+nlohmann::json ParseValue(const std::string& text) {
+  auto parsed = nlohmann::json::parse(text, nullptr, false);
+  return parsed.is_discarded() ? nlohmann::json(text) : parsed;
+}
+
+bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
+  if (actual.is_number() && expected.is_number())
+    return std::abs(actual.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::abs(actual.get<double>()));
+  if (actual.is_boolean() && expected.is_number_integer()) return actual.get<bool>() == (expected.get<int>() != 0);
+  if (actual.is_string() && !expected.is_string()) return actual.get<std::string>() == expected.dump();
+  if (actual.is_array() && expected.is_array() && actual.size() == expected.size()) {
+    for (std::size_t i = 0; i < actual.size(); ++i)
+      if (!SameValue(actual[i], expected[i])) return false;
+    return true;
+  }
+  return actual == expected;
+}
+}  // namespace
+
+void HeadlessDriver::Execute(const ScriptStep& step) {
+  Engine& e = *engine_;
+  const auto& a = step.args;
+  const std::string where = "line " + std::to_string(step.line) + ": ";
+  if (step.verb == "click") {
+    GameObject* o = Require(e, a[0], step);
+    auto* button = o->GetComponent<Button>();
+    if (!button) throw std::runtime_error(where + "'" + a[0] + "' has no Button");
+    button->Click();
+  } else if (step.verb == "call") {
+    GameObject* o = Require(e, a[0], step);
+    auto dot = a[1].find('.');
+    if (dot == std::string::npos) throw std::runtime_error(where + "expected COMPONENT.OPERATION, got '" + a[1] + "'");
+    const std::string type = a[1].substr(0, dot), op = a[1].substr(dot + 1);
+    Component* c = o->GetComponent(type);
+    if (!c) throw std::runtime_error(where + "'" + a[0] + "' has no component " + type);
+    auto it = c->type().operations.find(op);
+    if (it == c->type().operations.end()) throw std::runtime_error(where + type + " has no operation " + op);
+    it->second(*c);
+  } else if (step.verb == "press") {
+    e.input().QueueWorldPress(*Require(e, a[0], step));
+  } else if (step.verb == "release") {
+    e.input().QueueWorldRelease();
+  } else if (step.verb == "tap") {
+    e.input().QueueWorldPress(*Require(e, a[0], step));
+    const float releaseAt = e.time() + 0.1f;
+    perFrame_.push_back([releaseAt](HeadlessDriver& d, float) {
+      if (d.engine().time() + 1e-6f < releaseAt) return true;
+      d.engine().input().QueueWorldRelease();
+      return false;
+    });
+  } else if (step.verb == "expect") {
+    auto state = VariblesGlobal::ToJson();
+    if (!state.contains(a[0])) throw ScriptFailure(where + "expect: no state field named '" + a[0] + "'");
+    if (!SameValue(state[a[0]], ParseValue(a[1])))
+      throw ScriptFailure(where + "expected " + a[0] + " = " + a[1] + ", but it is " + state[a[0]].dump() +
+                          " (t = " + std::to_string(e.time()) + ")");
+  } else if (step.verb == "set") {
+    if (!VariblesGlobal::Set(a[0], ParseValue(a[1]))) throw std::runtime_error(where + "cannot set " + a[0] + " to " + a[1]);
+  } else if (step.verb == "language") {
+    e.device().SetSystemLanguage(a[0]);
+  } else {
+    throw std::runtime_error(where + "'" + step.verb + "' is not available in this build");
+  }
+}
+
+nlohmann::ordered_json HeadlessDriver::Dump() {
+  nlohmann::ordered_json out;
+  out["scene"] = engine_->activeSceneName();
+  out["frame"] = engine_->frameCount();
+  out["time"] = engine_->time();
+  out["VariblesGlobal"] = VariblesGlobal::ToJson();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+  for (const auto& name : VariblesGlobalText::SlotNames()) texts[name] = *VariblesGlobalText::Slot(name);
+  out["VariblesGlobalText"] = texts;
+  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  if (engine_->hasScene())
+    for (GameObject* o : engine_->scene().AllObjects()) {
+      nlohmann::ordered_json j;
+      j["name"] = o->name();
+      j["tag"] = o->tag();
+      j["active"] = o->activeSelf();
+      j["activeInHierarchy"] = o->activeInHierarchy();
+      if (o->parent()) j["parent"] = o->parent()->name();
+      const Vec3 p = o->transform().position();
+      const Vec3 r = o->transform().eulerAngles();
+      j["position"] = {p.x, p.y, p.z};
+      j["rotation"] = {r.x, r.y, r.z};
+      if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
+      else if (auto* m = o->GetComponent<TextMesh>()) j["text"] = m->text;
+      objects.push_back(std::move(j));
+    }
+  out["objects"] = std::move(objects);
+  return out;
+}
+
+}  // namespace cw

@@ -1,0 +1,38 @@
+#include "game/game.h"
+
+#include "platform/core/platform_components.h"
+#include "platform/core/registry.h"
+
+namespace cw {
+
+// Each subsystem registers its own types and resets its own class-level fields.
+void RegisterStateComponents(Registry& registry);
+void RegisterItemComponents(Registry& registry);
+void RegisterPlayerComponents(Registry& registry);
+void ResetStateClassFields();
+void ResetItemClassFields();
+void ResetPlayerClassFields();
+
+void RegisterGameComponents(Registry& registry) {
+  RegisterStateComponents(registry);
+  RegisterItemComponents(registry);
+  RegisterPlayerComponents(registry);
+}
+
+const Registry& GameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    RegisterPlatformComponents(r);
+    RegisterGameComponents(r);
+    return r;
+  }();
+  return registry;
+}
+
+void ResetClassFields() {
+  ResetStateClassFields();
+  ResetItemClassFields();
+  ResetPlayerClassFields();
+}
+
+}  // namespace cw

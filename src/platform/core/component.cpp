@@ -1,0 +1,28 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+
+namespace cw {
+
+Transform& Component::transform() const { return object_->transform(); }
+Engine& Component::engine() const { return object_->scene().engine(); }
+const std::string& Component::typeName() const { return type_->name; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_->activeInHierarchy() || !awoken_) return;
+  if (enabled && !enableNotified_) {
+    enableNotified_ = true;
+    OnEnable();
+  } else if (!enabled && enableNotified_) {
+    enableNotified_ = false;
+    OnDisable();
+  }
+}
+
+}  // namespace cw

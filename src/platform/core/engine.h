@@ -1,0 +1,131 @@
+#pragma once
+// The engine surface the game sees: the clock, the active scene and finds, instantiation from
+// resource paths, deferred destroy and scene loads, randomness, and the services around the frame.
+// One frame is Frame(dt); the headless driver and the desktop window both call it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/journal.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+
+namespace cw {
+
+class Device;
+class Settings;
+class SaveStore;
+class Prefs;
+class Input;
+class PhysicsWorld;
+class NavigationWorld;
+
+struct EngineConfig {
+  std::filesystem::path assetsDir;  // holds scenes/, resources/, text/
+  std::filesystem::path dataDir;    // persistent data: saves and preferences
+  std::uint64_t seed = 1;
+  float fixedDeltaTime = 0.02f;
+};
+
+class Engine {
+ public:
+  Engine(const Registry& registry, EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of the running game, for the few class-level operations that need one (saving).
+  static Engine* Current();
+
+  // --- Frame -----------------------------------------------------------------------------------
+  void Frame(float dt);
+  float time() const { return time_; }            // game clock at the start of this frame
+  float deltaTime() const { return deltaTime_; }  // this frame's time; the fixed step inside FixedUpdate
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
+  std::int64_t frameCount() const { return frame_; }
+
+  // --- Scenes ----------------------------------------------------------------------------------
+  // Loads at once (the driver's first scene); throws LoadError on bad data.
+  void LoadSceneNow(const std::string& name);
+  void LoadSceneFileNow(const std::filesystem::path& file);
+  // The game's way: replaced at the end of this frame, the last request wins.
+  void LoadScene(const std::string& name);
+  Scene& scene() { return *scene_; }
+  bool hasScene() const { return scene_ != nullptr; }
+  const std::string& activeSceneName() const;
+  std::filesystem::path ScenePath(const std::string& name) const;
+
+  // --- Objects ---------------------------------------------------------------------------------
+  GameObject* Find(std::string_view name) const { return scene_ ? scene_->Find(name) : nullptr; }
+  GameObject* FindWithTag(std::string_view tag) const { return scene_ ? scene_->FindWithTag(tag) : nullptr; }
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // Loads a template by resource path ("UI/infobox"); nullptr if there is none. Cached.
+  const Template* LoadResource(const std::string& path);
+  GameObject* Instantiate(const Template& resource);
+  GameObject* Instantiate(const Template& resource, Vec3 position, Quat rotation);
+  GameObject* Instantiate(const std::string& path);  // LoadResource + Instantiate; nullptr if missing
+  void Destroy(GameObject* object);
+  const Registry& registry() const { return registry_; }
+
+  // --- Services --------------------------------------------------------------------------------
+  Random& random() { return random_; }
+  Journal& journal() { return journal_; }
+  void Log(const std::string& text);
+  Device& device() { return *device_; }
+  Settings& settings() { return *settings_; }
+  SaveStore& saveStore() { return *saveStore_; }
+  Prefs& prefs() { return *prefs_; }
+  Input& input() { return *input_; }
+  PhysicsWorld& physics() { return *physics_; }
+  NavigationWorld& navigation() { return *navigation_; }
+  const EngineConfig& config() const { return config_; }
+  Resources& resources() { return resources_; }
+
+  // Quit requested by the game (the device's quit); the driver stops after this frame.
+  bool quitRequested() const { return quitCode_.has_value(); }
+  std::optional<int> quitCode() const { return quitCode_; }
+  void RequestQuit(int code);
+
+ private:
+  void ReplaceScene(std::unique_ptr<Scene> next);
+  void RunStarts();
+  void RunFixedSteps(float dt);
+
+  const Registry& registry_;
+  EngineConfig config_;
+  Resources resources_;
+  Journal journal_;
+  Random random_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<SaveStore> saveStore_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavigationWorld> navigation_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::string> pendingScene_;
+  std::optional<int> quitCode_;
+  float time_ = 0;
+  float deltaTime_ = 0;
+  float fixedDeltaTime_ = 0.02f;
+  float accumulator_ = 0;
+  std::int64_t frame_ = 0;
+  Engine* previousCurrent_ = nullptr;
+};
+
+}  // namespace cw
+
+namespace cw {
+template <class T>
+T& GameObject::AddComponent() {
+  return static_cast<T&>(AddComponent(scene().engine().registry().TypeOf<T>().name));
+}
+}  // namespace cw

@@ -1,0 +1,149 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a place in a hierarchy, a transform and components.
+// Objects are owned by their scene; keep an ObjectRef, not a raw pointer, across frames.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace cw {
+
+class Scene;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+  void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+  Vec3 forward() const { return Forward(rotation()); }
+  Vec3 right() const { return Right(rotation()); }
+  Vec3 up() const { return Up(rotation()); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
+
+  Transform* parent() const;
+  GameObject& gameObject() const { return owner_; }
+
+ private:
+  friend class GameObject;
+  void Touched();
+  GameObject& owner_;
+  Vec3 localPosition_{0};
+  Quat localRotation_ = kIdentity;
+  Vec3 localScale_{1};
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Scene& scene, std::string name, std::uint64_t sequence);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name);
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // keepWorld = true keeps the world placement; false keeps the local values (UI layout).
+  void SetParent(GameObject* parent, bool keepWorld = true);
+  // First descendant (depth first, in child order) with that name, active or not.
+  GameObject* FindChild(std::string_view name) const;
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  Component* GetComponent(std::string_view typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Adds a registered component type; Awake/OnEnable run at once if the object is active.
+  Component& AddComponent(std::string_view typeName);
+  template <class T>
+  T& AddComponent();
+
+  Scene& scene() const { return scene_; }
+  std::uint64_t sequence() const { return sequence_; }
+  bool pendingDestroy() const { return pendingDestroy_; }
+  // Delivers Awake and OnEnable through a freshly built tree, if it is active.
+  void Awaken();
+  // The resource path this object was instantiated from ("" for scene objects and inner objects).
+  const std::string& resourcePath() const { return resourcePath_; }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class SceneBuilder;
+  friend class Engine;
+  void AttachComponent(std::unique_ptr<Component> c);
+  void PropagateActive(bool wasActive);
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool pendingDestroy_ = false;
+  bool removing_ = false;
+  std::uint64_t sequence_;
+  std::string resourcePath_;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto* child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace cw

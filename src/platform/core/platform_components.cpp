@@ -1,0 +1,77 @@
+#include "platform/core/platform_components.h"
+
+#include "platform/core/registry.h"
+#include "platform/media/media.h"
+#include "platform/ui/ui.h"
+
+namespace cw {
+
+namespace {
+void ReadBindings(Button& b, const nlohmann::json& j, BuildContext&) {
+  if (!j.is_array()) throw FieldError("expected an array of {\"target\", \"call\"} bindings");
+  b.onClick.clear();
+  for (auto& e : j) {
+    if (!e.is_object() || !e.contains("call") || !e["call"].is_string())
+      throw FieldError("a binding is {\"target\": OBJECT, \"call\": \"Type.Operation\"}");
+    ButtonBinding binding;
+    if (e.contains("target")) {
+      if (!e["target"].is_string()) throw FieldError("binding target must be an object name");
+      binding.target = e["target"].get<std::string>();
+    }
+    for (auto& [k, v] : e.items())
+      if (k != "target" && k != "call") throw FieldError("unknown binding key '" + k + "'");
+    std::string call = e["call"].get<std::string>();
+    auto dot = call.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
+      throw FieldError("binding call '" + call + "' must be Type.Operation");
+    binding.type = call.substr(0, dot);
+    binding.operation = call.substr(dot + 1);
+    b.onClick.push_back(std::move(binding));
+  }
+}
+
+void ReadAnimatorParameters(Animator& a, const nlohmann::json& j, BuildContext&) {
+  if (!j.is_object()) throw FieldError("expected an object of parameter names to true or false");
+  for (auto& [k, v] : j.items()) {
+    if (!v.is_boolean()) throw FieldError("parameter '" + k + "' must be true or false");
+    a.initial[k] = v.get<bool>();
+  }
+}
+}  // namespace
+
+void RegisterPhysicsComponents(Registry& registry);     // physics/
+void RegisterNavigationComponents(Registry& registry);  // navigation/
+
+void RegisterPlatformComponents(Registry& r) {
+  r.Add<Canvas>("Canvas").Field("referenceResolution", &Canvas::referenceResolution).Field("sortingOrder", &Canvas::sortingOrder);
+  r.Add<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("pivot", &RectTransform::pivot);
+  r.Add<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("raycastTarget", &Text::raycastTarget);
+  r.Add<Image>("Image").Field("sprite", &Image::sprite).Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
+  r.Add<Button>("Button").Field("interactable", &Button::interactable).Custom("onClick", ReadBindings);
+  r.Add<TextMesh>("TextMesh").Field("text", &TextMesh::text).Field("color", &TextMesh::color).Field("characterSize", &TextMesh::characterSize);
+  r.Add<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("removeWhenDone", &AudioSource::removeWhenDone)
+      .Field("clipLength", &AudioSource::clipLength)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+  r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
+  r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
+  r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  RegisterPhysicsComponents(r);
+  RegisterNavigationComponents(r);
+}
+
+}  // namespace cw

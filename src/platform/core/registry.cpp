@@ -1,0 +1,108 @@
+#include "platform/core/registry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/game_object.h"
+
+namespace cw {
+
+const ComponentType* Registry::Find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* Registry::Find(std::type_index cpp) const {
+  auto it = byCpp_.find(cpp);
+  return it == byCpp_.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> Registry::Create(const ComponentType& type) const {
+  auto c = type.create();
+  c->type_ = &type;
+  return c;
+}
+
+std::vector<std::string> Registry::Names() const {
+  std::vector<std::string> out;
+  for (auto& [name, type] : types_) out.push_back(name);
+  return out;
+}
+
+// --- Field codecs ------------------------------------------------------------------------------
+
+namespace {
+float ReadFloat(const nlohmann::json& j) {
+  if (!j.is_number()) throw FieldError("expected a number, got " + std::string(j.type_name()));
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+    throw FieldError("number out of range for a 32-bit float");
+  return static_cast<float>(d);
+}
+
+template <int N>
+glm::vec<N, float> ReadVector(const nlohmann::json& j) {
+  if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+  glm::vec<N, float> v;
+  for (int i = 0; i < N; ++i) v[i] = ReadFloat(j[static_cast<std::size_t>(i)]);
+  return v;
+}
+}  // namespace
+
+void FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, BuildContext&) {
+  if (!j.is_boolean()) throw FieldError("expected true or false, got " + std::string(j.type_name()));
+  out = j.get<bool>();
+}
+
+void FieldCodec<int>::Read(const nlohmann::json& j, int& out, BuildContext&) {
+  if (j.is_number_integer()) {
+    auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      throw FieldError("integer out of range for 32 bits");
+    out = static_cast<int>(v);
+    return;
+  }
+  if (j.is_number_unsigned()) throw FieldError("integer out of range for 32 bits");
+  throw FieldError("expected an integer, got " + std::string(j.type_name()));
+}
+
+void FieldCodec<float>::Read(const nlohmann::json& j, float& out, BuildContext&) { out = ReadFloat(j); }
+
+void FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, BuildContext&) {
+  if (!j.is_string()) throw FieldError("expected a string, got " + std::string(j.type_name()));
+  out = j.get<std::string>();
+}
+
+void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& out, BuildContext&) { out = ReadVector<2>(j); }
+void FieldCodec<Vec3>::Read(const nlohmann::json& j, Vec3& out, BuildContext&) { out = ReadVector<3>(j); }
+void FieldCodec<Quat>::Read(const nlohmann::json& j, Quat& out, BuildContext&) { out = Euler(ReadVector<3>(j)); }
+
+void FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, BuildContext&) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw FieldError("expected a colour [r, g, b] or [r, g, b, a]");
+  out = {ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]), j.size() == 4 ? ReadFloat(j[3]) : 1.0f};
+}
+
+struct FieldCodecAccess {
+  static void SetName(ObjectRef& r, std::string name) { r.sourceName_ = std::move(name); }
+};
+
+void FieldCodec<ObjectRef>::Read(const nlohmann::json& j, ObjectRef& out, BuildContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return;
+  }
+  if (!j.is_string()) throw FieldError("expected the name of an object, got " + std::string(j.type_name()));
+  std::string name = j.get<std::string>();
+  FieldCodecAccess::SetName(out, name);
+  ObjectRef* target = &out;
+  ctx.Defer([target, name, &ctx] {
+    GameObject* found = ctx.Resolve(name);
+    if (!found) throw FieldError("no object named '" + name + "'");
+    std::string keep = target->sourceName();
+    *target = ObjectRef(found);
+    FieldCodecAccess::SetName(*target, keep);
+  });
+}
+
+}  // namespace cw

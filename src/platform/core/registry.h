@@ -1,0 +1,164 @@
+#pragma once
+// Every component type the scenes may name: how to create it, its fields settable from data and its
+// public operations callable by name (button bindings, scripted calls). Scenes load through it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object_ref.h"
+
+namespace cw {
+
+class GameObject;
+
+// A value in scene data that does not fit its field; the loader adds the file, object and key.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Lets a field setter defer work until the whole tree is built (object references by name).
+class BuildContext {
+ public:
+  virtual ~BuildContext() = default;
+  // Finds an object by name among the objects being built (active or not), then in the scene.
+  virtual GameObject* Resolve(const std::string& name) = 0;
+  virtual void Defer(std::function<void()> step) = 0;
+};
+
+struct FieldInfo {
+  std::function<void(Component&, const nlohmann::json&, BuildContext&)> set;
+};
+
+struct ComponentType {
+  std::string name;
+  int executionOrder = 0;  // lower runs first in every phase; 0 for most types
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::map<std::string, FieldInfo, std::less<>> fields;
+  std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+};
+
+// How a field type reads from JSON. Throws FieldError with what was expected.
+template <class T>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(const nlohmann::json& j, bool& out, BuildContext&);
+};
+template <>
+struct FieldCodec<int> {
+  static void Read(const nlohmann::json& j, int& out, BuildContext&);
+};
+template <>
+struct FieldCodec<float> {
+  static void Read(const nlohmann::json& j, float& out, BuildContext&);
+};
+template <>
+struct FieldCodec<std::string> {
+  static void Read(const nlohmann::json& j, std::string& out, BuildContext&);
+};
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(const nlohmann::json& j, Vec2& out, BuildContext&);
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(const nlohmann::json& j, Vec3& out, BuildContext&);
+};
+template <>
+struct FieldCodec<Quat> {  // written as Euler angles in degrees
+  static void Read(const nlohmann::json& j, Quat& out, BuildContext&);
+};
+template <>
+struct FieldCodec<Color> {
+  static void Read(const nlohmann::json& j, Color& out, BuildContext&);
+};
+template <>
+struct FieldCodec<ObjectRef> {  // the name of an object of the same scene or template
+  static void Read(const nlohmann::json& j, ObjectRef& out, BuildContext&);
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(const nlohmann::json& j, std::vector<T>& out, BuildContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected an array");
+    out.assign(j.size(), T{});
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<T>::Read(j[i], out[i], ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+      }
+    }
+  }
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+  template <class M>
+  TypeBuilder& Field(const std::string& key, M T::*member) {
+    type_.fields[key].set = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    return *this;
+  }
+  // A field read by a custom function (for nested structures).
+  TypeBuilder& Custom(const std::string& key, std::function<void(T&, const nlohmann::json&, BuildContext&)> f) {
+    type_.fields[key].set = [f](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      f(static_cast<T&>(c), j, ctx);
+    };
+    return *this;
+  }
+  TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
+    type_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  TypeBuilder& Order(int executionOrder) {
+    type_.executionOrder = executionOrder;
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+class Registry {
+ public:
+  template <class T>
+  TypeBuilder<T> Add(const std::string& name) {
+    auto& type = types_[name];
+    type.name = name;
+    type.cppType = typeid(T);
+    type.create = [] { return std::make_unique<T>(); };
+    byCpp_.insert_or_assign(std::type_index(typeid(T)), &type);
+    return TypeBuilder<T>(type);
+  }
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index cpp) const;
+  template <class T>
+  const ComponentType& TypeOf() const {
+    auto* t = Find(std::type_index(typeid(T)));
+    if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+    return *t;
+  }
+  std::unique_ptr<Component> Create(const ComponentType& type) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  std::map<std::string, ComponentType, std::less<>> types_;
+  std::map<std::type_index, const ComponentType*> byCpp_;
+};
+
+}  // namespace cw

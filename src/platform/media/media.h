@@ -1,0 +1,65 @@
+#pragma once
+// Audio sources, animators, cameras and lights. Headless runs keep journals of what was played
+// and which animator flags were set, so tests can see them.
+
+#include <map>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace cw {
+
+class AudioSource : public Component {
+ public:
+  std::string clip;
+  float volume = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+  // Sound templates play once and remove themselves after the clip's length.
+  bool removeWhenDone = false;
+  float clipLength = 1;
+
+  void Play();
+  void PlayOneShot(const std::string& clip);
+  bool isPlaying() const { return playing_; }
+  void Stop() { playing_ = false; }
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  bool playing_ = false;
+  bool playedOnAwake_ = false;
+  float playTime_ = 0;
+};
+
+// Named boolean parameters; every SetBool is journaled as "anim".
+class Animator : public Component {
+ public:
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name) const;
+  const std::map<std::string, bool>& parameters() const { return parameters_; }
+  std::map<std::string, bool> initial;  // from data
+
+  void Awake() override { parameters_ = initial; }
+
+ private:
+  std::map<std::string, bool> parameters_;
+};
+
+class Camera : public Component {
+ public:
+  float depth = 0;
+  float fieldOfView = 60;
+  // The enabled camera tagged "MainCamera" that comes first in the scene.
+  static Camera* Main(Engine& engine);
+};
+
+class Light : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+};
+
+}  // namespace cw

@@ -1,0 +1,139 @@
+#include "state/game_load.h"
+
+#include <cstdio>
+
+#include "platform/core/engine.h"
+#include "platform/media/media.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/ui.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+int GameLoad::RandomNumber(int min, int max) {
+  Engine* engine = Engine::Current();
+  Random::Fresh generator(engine ? engine->random().NextSeed() : 0);
+  return generator.Range(min, max);
+}
+
+void GameLoad::Start() {
+  // 1. Per-run fields.
+  VariblesGlobal::PlayerHide = 0;
+  VariblesGlobal::SelectObject = "";
+  VariblesGlobal::SelectObjectOld = "";
+  VariblesGlobal::Death = 0;
+  VariblesGlobal::Ammo = 0;
+  VariblesGlobal::BankaEnergy = 0;
+  VariblesGlobal::EnergySpeed = 0;
+  VariblesGlobal::PauseGame = false;
+  VariblesGlobal::carKoleso = 0;
+  VariblesGlobal::carBenzin = 0;
+  VariblesGlobal::carKluch = 0;
+  VariblesGlobal::game2_Gvozdi = 0;
+  VariblesGlobal::Wrench = 0;
+  VariblesGlobal::Wrench2 = 0;
+  VariblesGlobal::Wrench3 = 0;
+  VariblesGlobal::Wrench4 = 0;
+  VariblesGlobal::game2_OpenDoor = 0;
+  VariblesGlobal::game2_PosGrandPA = 0;
+  StateSoundDog = 0;
+  TimeAll = 0;
+
+  // 2.
+  sceneName = engine().activeSceneName();
+
+  // 3. In chapter 2 the blocking panel stays for the promo sequence to remove.
+  if (sceneName == "game2") {
+    if (GameObject* meat = engine().Find("gm_meat")) VariblesGlobal::game2_meatCoor = meat->transform().position();
+  } else if (GameObject* panel = engine().Find("PanelBlock")) {
+    engine().Destroy(panel);
+  }
+
+  // 4.
+  if (GameObject* cam = engine().Find("CameraFPS"))
+    if (auto* camera = cam->GetComponent<Camera>()) {
+      camera->SetEnabled(false);
+      camera->SetEnabled(true);
+    }
+
+  // 5. 1001 <= n <= 9998: always four digits.
+  const int code = RandomNumber(1001, 9999);
+  VariblesGlobal::CODEnumberGenerate = std::to_string(code);
+  if (GameObject* text = engine().Find("textcode"))
+    if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = VariblesGlobal::CODEnumberGenerate;
+
+  // 6.
+  PlaceItem("GreenKey", "gm_KeyGreen");
+  PlaceItem("RedKey", "gm_KeyRed");
+  PlaceItem("SpawnScrewdriver", "gm_screwdriver");
+  PlaceItem("Kusachki", "gm_kusachki");
+  PlaceItem("SpawnWheel", "gm_wheel1");
+
+  // 7-9. The mode mark.
+  if (VariblesGlobal::GameMode == 0) CreateMark("UI/icoGhost", "icoGhost");
+  if (VariblesGlobal::GameMode == 2) {
+    CreateMark("UI/icoDevil", "icoDevil");
+    VariblesGlobal::SpeedKick = 750;
+  }
+  if (VariblesGlobal::GameMode == 3) {
+    CreateMark("UI/IcoChick", "IcoChick");
+    VariblesGlobal::SpeedKick = 250;
+  }
+}
+
+// A scene without spots of this tag, or without the item, skips this one placement only.
+void GameLoad::PlaceItem(const char* spotTag, const char* itemName) {
+  respawns.clear();
+  for (GameObject* spot : engine().FindAllWithTag(spotTag)) respawns.emplace_back(spot);
+  GameObject* item = engine().Find(itemName);
+  if (!respawns.empty()) {
+    SelectSpawn = engine().random().Range(0, static_cast<int>(respawns.size()));
+    if (item) item->transform().SetPosition(respawns[static_cast<std::size_t>(SelectSpawn)]->transform().position());
+  }
+  for (auto& spot : respawns)
+    if (spot) engine().Destroy(spot.get());
+}
+
+void GameLoad::CreateMark(const char* resource, const char* name) {
+  GameObject* mark = engine().Instantiate(resource);
+  if (!mark) return;
+  mark->SetName(name);
+  if (GameObject* canvas = engine().Find("Canvas")) mark->SetParent(canvas, false);
+}
+
+void GameLoad::Update() {
+  TimeAll += engine().deltaTime();
+  const bool chapter2 = sceneName == "game2";
+  if (TimeAll > 15 && StateSoundDog == 0 && chapter2) {
+    StateSoundDog = 1;
+    Bark();
+  }
+  if (TimeAll > 38 && StateSoundDog == 1 && chapter2) {
+    StateSoundDog = 2;
+    Bark();
+  }
+  if (TimeAll > 50) {
+    StateSoundDog = 0;
+    TimeAll = 0;
+  }
+}
+
+void GameLoad::Bark() {
+  GameObject* dog = engine().Find("DogGrandPa");
+  const Template* sound = engine().LoadResource("sound/soundDogVoice");
+  if (!dog || !sound) return;
+  engine().Instantiate(*sound, dog->transform().position(), kIdentity);
+}
+
+void enemymanager::Start() {
+  const int index = engine().prefs().GetInt("enemy", 0);
+  if (index < 0 || index >= static_cast<int>(enemyList.size())) return;
+  if (GameObject* set = enemyList[static_cast<std::size_t>(index)].get()) set->SetActive(true);
+}
+
+void Destroy::Update() {
+  DestroyTimer -= engine().deltaTime();
+  if (DestroyTimer <= 0) engine().Destroy(&gameObject());
+}
+
+}  // namespace cw

@@ -1,0 +1,94 @@
+#include "state/varibles_global_text.h"
+
+#include <map>
+
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+namespace {
+// Tables are read once per assets folder; a broken file is bad data (LoadError).
+using Table = std::map<std::string, std::string>;
+const Table& LoadTable(const std::filesystem::path& assets, const std::string& language) {
+  static std::map<std::string, Table> cache;
+  const std::string key = (assets / language).string();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const auto file = assets / "text" / (language + ".json");
+  auto doc = ReadJsonFile(file);
+  if (!doc.is_object() || !doc.contains("slots") || !doc["slots"].is_object())
+    throw LoadError(file.string() + ": key 'slots': expected an object of slot names to wordings");
+  Table table;
+  for (auto& [slot, wording] : doc["slots"].items()) {
+    if (!VariblesGlobalText::Slot(slot)) throw LoadError(file.string() + ": key 'slots." + slot + "': no such text slot");
+    if (!wording.is_string()) throw LoadError(file.string() + ": key 'slots." + slot + "': expected a string");
+    table[slot] = wording.get<std::string>();
+  }
+  return cache[key] = std::move(table);
+}
+
+const char* const kTranslated[] = {"Russian", "German", "Turkish", "Spanish", "Japanese"};
+}  // namespace
+
+const std::vector<std::string>& VariblesGlobalText::SlotNames() {
+  static const std::vector<std::string> names = {
+#define CW_NAME(name) #name,
+      CW_TEXT_SLOTS(CW_NAME)
+#undef CW_NAME
+  };
+  return names;
+}
+
+std::string* VariblesGlobalText::Slot(const std::string& name) {
+#define CW_SLOT(slot) \
+  if (name == #slot) return &slot;
+  CW_TEXT_SLOTS(CW_SLOT)
+#undef CW_SLOT
+  return nullptr;
+}
+
+void VariblesGlobalText::Reset() {
+#define CW_CLEAR(slot) slot.clear();
+  CW_TEXT_SLOTS(CW_CLEAR)
+#undef CW_CLEAR
+}
+
+bool VariblesGlobalText::IsTranslated(const std::string& language) {
+  for (const char* l : kTranslated)
+    if (language == l) return true;
+  return false;
+}
+
+void VariblesGlobalText::Fill(const std::string& language) {
+  Engine* engine = Engine::Current();
+  const auto assets = engine ? engine->config().assetsDir : std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
+  const Table& english = LoadTable(assets, "English");
+  for (const auto& name : SlotNames()) {
+    auto it = english.find(name);
+    *Slot(name) = it == english.end() ? "" : it->second;
+  }
+  if (!IsTranslated(language)) return;
+  for (auto& [slot, wording] : LoadTable(assets, language)) *Slot(slot) = wording;
+}
+
+void VariblesGlobalText::Start() {
+  SelectLanguage = VariblesGlobal::SelectLanguage.empty() ? engine().device().systemLanguage()
+                                                          : VariblesGlobal::SelectLanguage;
+  Fill(SelectLanguage);
+}
+
+void ChangeLanguage::Choose(const char* language) {
+  VariblesGlobal::SelectLanguage = language;
+  engine().LoadScene("main");
+}
+
+void ChangeLanguage::aEnglish() { Choose("English"); }
+void ChangeLanguage::aRussian() { Choose("Russian"); }
+void ChangeLanguage::aGerman() { Choose("German"); }
+void ChangeLanguage::aTurkish() { Choose("Turkish"); }
+void ChangeLanguage::aSpanish() { Choose("Spanish"); }
+void ChangeLanguage::aJapanese() { Choose("Japanese"); }
+void ChangeLanguage::BackButon() { engine().LoadScene("main"); }
+
+}  // namespace cw
