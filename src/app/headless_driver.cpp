@@ -147,7 +147,7 @@ nlohmann::ordered_json HeadlessDriver::Dump() {
   nlohmann::ordered_json out;
   out["scene"] = engine_->activeSceneName();
   out["frame"] = engine_->frameCount();
-  out["time"] = engine_->time();
+  out["time"] = ShortestDouble(engine_->time());
   out["VariblesGlobal"] = VariblesGlobal::ToJson();
   nlohmann::ordered_json texts = nlohmann::ordered_json::object();
   for (const auto& name : VariblesGlobalText::SlotNames()) texts[name] = *VariblesGlobalText::Slot(name);
@@ -163,8 +163,8 @@ nlohmann::ordered_json HeadlessDriver::Dump() {
       if (o->parent()) j["parent"] = o->parent()->name();
       const Vec3 p = o->transform().position();
       const Vec3 r = o->transform().eulerAngles();
-      j["position"] = {p.x, p.y, p.z};
-      j["rotation"] = {r.x, r.y, r.z};
+      j["position"] = {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)};
+      j["rotation"] = {ShortestDouble(r.x), ShortestDouble(r.y), ShortestDouble(r.z)};
       if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
       else if (auto* m = o->GetComponent<TextMesh>()) j["text"] = m->text;
       objects.push_back(std::move(j));

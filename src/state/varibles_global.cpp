@@ -6,7 +6,10 @@
 namespace cw {
 
 namespace {
-nlohmann::ordered_json ToJsonValue(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::ordered_json ToJsonValue(const Vec3& v) {
+  return {ShortestDouble(v.x), ShortestDouble(v.y), ShortestDouble(v.z)};
+}
+nlohmann::ordered_json ToJsonValue(float v) { return ShortestDouble(v); }
 template <class T>
 nlohmann::ordered_json ToJsonValue(const T& v) { return v; }
 

@@ -225,7 +225,8 @@ void Engine::Frame(float dt) {
   // 8. End of frame: destroys, then a requested scene load.
   scene_->FlushDestroyed();
   ++frame_;
-  time_ += dt;
+  clock_ += dt;
+  time_ = static_cast<float>(clock_);
   if (pendingScene_) {
     std::string name = std::move(*pendingScene_);
     pendingScene_.reset();

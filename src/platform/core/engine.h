@@ -113,6 +113,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::optional<int> quitCode_;
+  double clock_ = 0;  // summed in double so long runs keep whole frames exact
   float time_ = 0;
   float deltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;

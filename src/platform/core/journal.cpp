@@ -1,5 +1,7 @@
 #include "platform/core/journal.h"
 
+#include "platform/core/math.h"
+
 namespace cw {
 
 void Journal::OpenFile(const std::string& path) {
@@ -11,7 +13,7 @@ void Journal::Record(const std::string& kind, nlohmann::ordered_json fields) {
   auto [frame, t] = clock_ ? clock_() : std::pair<std::int64_t, float>{0, 0.0f};
   nlohmann::ordered_json e;
   e["frame"] = frame;
-  e["t"] = t;
+  e["t"] = ShortestDouble(t);
   e["kind"] = kind;
   for (auto& [k, v] : fields.items()) e[k] = v;
   if (file_) *file_ << e.dump() << '\n' << std::flush;

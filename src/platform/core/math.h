@@ -39,6 +39,9 @@ float Lerp(float a, float b, float t);  // t clamped
 Color Lerp(Color a, Color b, float t);  // t clamped
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);
 
+// The double nearest to the float's shortest decimal form, so JSON shows 0.4 and not 0.4000000059604645.
+double ShortestDouble(float f);
+
 inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 inline Vec3 Forward(Quat q) { return q * kForward; }
 inline Vec3 Right(Quat q) { return q * kRight; }

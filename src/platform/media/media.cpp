@@ -8,12 +8,12 @@ void AudioSource::Play() {
   playing_ = true;
   playTime_ = 0;
   const Vec3 p = transform().position();
-  engine().journal().Record("sound", {{"resource", clip}, {"position", {p.x, p.y, p.z}}});
+  engine().journal().Record("sound", {{"resource", clip}, {"position", {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)}}});
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShot) {
   const Vec3 p = transform().position();
-  engine().journal().Record("sound", {{"resource", oneShot}, {"position", {p.x, p.y, p.z}}});
+  engine().journal().Record("sound", {{"resource", oneShot}, {"position", {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)}}});
 }
 
 void AudioSource::OnEnable() {
