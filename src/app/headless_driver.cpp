@@ -33,7 +33,7 @@ HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)
   config.assetsDir = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
   config.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   config.seed = options_.seed;
-  engine_ = std::make_unique<Engine>(GameRegistry(), config);
+  engine_ = std::make_unique<Engine>(options_.registry ? *options_.registry : GameRegistry(), config);
   engine_->settings().LoadFile(config.assetsDir / "settings.json");
   for (auto& [k, v] : options_.settings) engine_->settings().Set(k, v);
   if (auto id = engine_->settings().Find("applicationIdentifier")) engine_->device().SetApplicationIdentifier(*id);

@@ -27,6 +27,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, int>> prefs;
   std::vector<std::pair<std::string, std::string>> settings;
   bool freshProcess = true;         // class-level fields back to process-start values
+  const Registry* registry = nullptr;  // component types; empty: the game's
 };
 
 std::filesystem::path DefaultAssetsDir();

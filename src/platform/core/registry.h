@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -107,8 +108,10 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
-  template <class M>
-  TypeBuilder& Field(const std::string& key, M T::*member) {
+  // The member may belong to a base class of T (shared protocol fields).
+  template <class M, class B>
+  TypeBuilder& Field(const std::string& key, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
     type_.fields[key].set = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
     };
@@ -121,7 +124,9 @@ class TypeBuilder {
     };
     return *this;
   }
-  TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
+  template <class B>
+  TypeBuilder& Op(const std::string& name, void (B::*fn)()) {
+    static_assert(std::is_base_of_v<B, T>);
     type_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
     return *this;
   }

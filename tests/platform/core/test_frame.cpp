@@ -1,0 +1,176 @@
+// The frame's order rules that game code relies on, seen through a probe that records its calls.
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "platform/core/platform_components.h"
+#include "state/game_load.h"
+#include "state/varibles_global.h"
+#include "support/harness.h"
+
+namespace cw::test {
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Probe : public Component {
+ public:
+  std::string label = "probe";
+  std::string spawn;    // resource to instantiate at Start
+  std::string findAtUpdate;
+  void Awake() override { gCalls.push_back(label + ".Awake"); }
+  void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
+  void OnDisable() override { gCalls.push_back(label + ".OnDisable"); }
+  void Start() override {
+    gCalls.push_back(label + ".Start");
+    if (!spawn.empty()) {
+      GameObject* o = engine().Instantiate(spawn);
+      gCalls.push_back(label + (o && engine().Find(o->name()) ? ".spawnFound" : ".spawnMissing"));
+    }
+  }
+  void FixedUpdate() override { gCalls.push_back(label + ".FixedUpdate"); }
+  void Update() override {
+    gCalls.push_back(label + ".Update");
+    if (!findAtUpdate.empty()) gCalls.push_back(label + (engine().Find(findAtUpdate) ? ".found" : ".notFound"));
+  }
+  void OnGUI() override { gCalls.push_back(label + ".OnGUI"); }
+  void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
+  void Kill() { engine().Destroy(&gameObject()); }
+  void Hide() { gameObject().SetActive(false); }
+  void GoToOther() { engine().LoadScene("other"); }
+};
+
+class Early : public Probe {};
+
+const Registry& TestRegistry() {
+  static const Registry r = [] {
+    Registry reg;
+    RegisterPlatformComponents(reg);
+    RegisterGameComponents(reg);
+    reg.Add<Probe>("Probe")
+        .Field("label", &Probe::label)
+        .Field("spawn", &Probe::spawn)
+        .Field("findAtUpdate", &Probe::findAtUpdate)
+        .Op("Kill", &Probe::Kill)
+        .Op("Hide", &Probe::Hide)
+        .Op("GoToOther", &Probe::GoToOther);
+    reg.Add<Early>("Early").Field("label", &Early::label).Order(-50);
+    return reg;
+  }();
+  return r;
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() : h(Options()) { gCalls.clear(); }
+  static RunOptions Options() {
+    RunOptions o;
+    o.registry = &TestRegistry();
+    return o;
+  }
+  Harness h;
+};
+
+TEST_F(FrameTest, FirstFrameRunsTheHooksInPhaseOrder) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]}])");
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"})) << "Awake and OnEnable at load";
+  gCalls.clear();
+  h.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.OnGUI"}));
+}
+
+TEST_F(FrameTest, ExecutionOrderStartsEarlyTypesFirst) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+              {"name": "B", "components": [{"type": "Early", "label": "b"}]}])");
+  gCalls.clear();
+  h.Frame(0.01f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"b.Start", "a.Start", "b.Update", "a.Update", "b.OnGUI", "a.OnGUI"}));
+}
+
+TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  h.Scene(R"([{"name": "Victim", "components": [{"type": "Probe", "label": "v"}]},
+              {"name": "Watcher", "components": [{"type": "Probe", "label": "w", "findAtUpdate": "Victim"}]}])");
+  h.Frame();
+  gCalls.clear();
+  h.Component<Probe>("Victim").Kill();
+  EXPECT_NE(h.Find("Victim"), nullptr) << "still found until the frame ends";
+  h.Frame();
+  auto& c = gCalls;
+  EXPECT_NE(std::find(c.begin(), c.end(), "w.found"), c.end()) << "found during the frame of the destroy";
+  EXPECT_EQ(c.back(), "v.OnDestroy");
+  EXPECT_EQ(h.Find("Victim"), nullptr);
+  EXPECT_EQ(h.Count("destroy", "name", "Victim"), 1);
+}
+
+TEST_F(FrameTest, InstantiatedObjectsAreFoundAtOnceAndStartBeforeTheirFirstUpdate) {
+  h.Scene(R"([{"name": "Spawner", "components": [{"type": "Probe", "label": "s", "spawn": "UI/icoGhost"}]}])");
+  h.Frame();
+  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "s.spawnFound"), gCalls.end());
+  EXPECT_NE(h.Find("icoGhost"), nullptr);
+  EXPECT_EQ(h.Count("instantiate", "resource", "UI/icoGhost"), 1);
+}
+
+TEST_F(FrameTest, InactiveObjectsAreNotFoundAndGetNoCalls) {
+  h.Scene(R"([{"name": "Parent", "active": false, "tag": "T",
+               "children": [{"name": "Child", "tag": "T", "components": [{"type": "Probe", "label": "c"}]}]},
+              {"name": "Other", "tag": "T"}])");
+  h.Frames(3);
+  EXPECT_EQ(h.Find("Parent"), nullptr);
+  EXPECT_EQ(h.Find("Child"), nullptr) << "a child of an inactive parent is inactive in the hierarchy";
+  EXPECT_EQ(h.engine().FindWithTag("T")->name(), "Other");
+  EXPECT_TRUE(gCalls.empty());
+  h.Get("Parent").SetActive(true);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  EXPECT_EQ(h.engine().FindWithTag("T")->name(), "Parent");
+  h.Component<Probe>("Child").Hide();
+  EXPECT_EQ(gCalls.back(), "c.OnDisable");
+}
+
+TEST_F(FrameTest, DuplicateNamesFindTheFirstActiveInCreationOrder) {
+  h.Scene(R"([{"name": "Twin", "tag": "First"}, {"name": "Twin", "tag": "Second"}])");
+  EXPECT_EQ(h.Find("Twin")->tag(), "First");
+  h.Find("Twin")->SetActive(false);
+  EXPECT_EQ(h.Find("Twin")->tag(), "Second");
+}
+
+TEST_F(FrameTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsClassFields) {
+  auto other = h.dir() / "scenes" / "other.json";
+  WriteFile(other, R"({"name": "other", "objects": [{"name": "There"}]})");
+  // Scenes are looked up by name under the assets folder; point a second engine there.
+  RunOptions o = Options();
+  o.assetsDir = h.dir();
+  std::filesystem::create_directories(h.dir() / "resources");
+  Harness h2(o);
+  h2.Scene(R"([{"name": "Here", "components": [{"type": "Probe", "label": "h"}]}])");
+  h2.Frame();
+  VariblesGlobal::Ammo = 7;
+  h2.Component<Probe>("Here").GoToOther();
+  EXPECT_EQ(h2.engine().activeSceneName(), "fixture") << "not before the frame ends";
+  h2.Frame();
+  EXPECT_EQ(h2.engine().activeSceneName(), "other");
+  EXPECT_NE(h2.Find("There"), nullptr);
+  EXPECT_EQ(h2.Find("Here"), nullptr);
+  EXPECT_EQ(VariblesGlobal::Ammo, 7);
+}
+
+TEST_F(FrameTest, ResetClassFieldsIsAFreshProcess) {
+  VariblesGlobal::SelectObject = "Axe";
+  VariblesGlobal::SpeedKick = 750;
+  ResetClassFields();
+  EXPECT_EQ(VariblesGlobal::SelectObject, "");
+  EXPECT_EQ(VariblesGlobal::SpeedKick, 350);
+  EXPECT_EQ(VariblesGlobal::infoboxText, "Test");
+}
+
+TEST_F(FrameTest, FixedStepsFollowTheAccumulator) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]}])");
+  auto fixedCount = [] { return std::count(gCalls.begin(), gCalls.end(), "a.FixedUpdate"); };
+  h.Frame(0.01f);
+  EXPECT_EQ(fixedCount(), 0);
+  h.Frame(0.01f);
+  EXPECT_EQ(fixedCount(), 1);
+  h.Frame(0.05f);
+  EXPECT_EQ(fixedCount(), 3);
+}
+
+}  // namespace
+}  // namespace cw::test
