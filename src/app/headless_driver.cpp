@@ -1,10 +1,14 @@
 #include "app/headless_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "game/game.h"
 #include "platform/device/device.h"
+#include "platform/navigation/navigation_world.h"
+#include "player/first_person_controller.h"
+#include "player/joystick.h"
 #include "platform/device/settings.h"
 #include "platform/media/media.h"
 #include "platform/store/prefs.h"
@@ -51,6 +55,7 @@ HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)
 HeadlessDriver::~HeadlessDriver() = default;
 
 void HeadlessDriver::Step(float dt) {
+  MoveFinger();
   while (nextStep_ < script_.size() && script_[nextStep_].at <= engine_->time() + 1e-6f)
     Execute(script_[nextStep_++]);
   for (std::size_t i = 0; i < perFrame_.size();) {
@@ -128,6 +133,23 @@ void HeadlessDriver::Execute(const ScriptStep& step) {
       d.engine().input().QueueWorldRelease();
       return false;
     });
+  } else if (step.verb == "touch") {
+    finger_ = Vec2(std::stof(a[0]), std::stof(a[1]));
+    dragPerFrame_ = Vec2(0);
+    e.input().SetTouches({{0, *finger_}});
+    e.input().QueuePointerDown(0, *finger_);
+  } else if (step.verb == "untouch") {
+    if (finger_) e.input().QueuePointerUp(0, *finger_);
+    finger_.reset();
+    dragPerFrame_ = Vec2(0);
+    e.input().SetTouches({});
+  } else if (step.verb == "drag") {
+    if (!finger_) throw std::runtime_error(where + "drag needs a finger on the screen (touch X Y first)");
+    dragPerFrame_ = Vec2(std::stof(a[0]), std::stof(a[1]));
+  } else if (step.verb == "joystick") {
+    Joystick(e).SetInput(Vec2(std::stof(a[0]), std::stof(a[1])));
+  } else if (step.verb == "walkto") {
+    StartAutopilot(a[0], step.line);
   } else if (step.verb == "expect") {
     auto state = VariblesGlobal::ToJson();
     if (!state.contains(a[0])) throw ScriptFailure(where + "expect: no state field named '" + a[0] + "'");
@@ -141,6 +163,71 @@ void HeadlessDriver::Execute(const ScriptStep& step) {
   } else {
     throw std::runtime_error(where + "'" + step.verb + "' is not available in this build");
   }
+}
+
+FixedJoystick& HeadlessDriver::Joystick(Engine& e) {
+  GameObject* o = e.Find("Fixed Joystick");
+  FixedJoystick* j = o ? o->GetComponent<FixedJoystick>() : nullptr;
+  if (!j) throw std::runtime_error("no active \"Fixed Joystick\" with a joystick in this scene");
+  return *j;
+}
+
+void HeadlessDriver::MoveFinger() {
+  if (!finger_ || dragPerFrame_ == Vec2(0)) return;
+  *finger_ += dragPerFrame_;
+  engine_->input().SetTouches({{0, *finger_}});
+}
+
+// The autopilot walks the player along a navmesh path: the view turns toward the next corner and
+// the joystick pushes forward, until the player is within reach of the object or 30 s have passed.
+void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
+  constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f;
+  const float startedAt = engine_->time();
+  perFrame_.push_back([=](HeadlessDriver& d, float dt) {
+    Engine& e = d.engine();
+    GameObject* player = e.Find("FPSController");
+    GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
+    auto* fpc = player ? player->GetComponent<FirstPersonController>() : nullptr;
+    auto stop = [&](const std::string& why) {
+      if (GameObject* j = e.Find("Fixed Joystick"))
+        if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
+      if (!why.empty()) e.Log("walkto " + target + " (line " + std::to_string(line) + "): " + why);
+      return false;
+    };
+    if (!player || !goal || !fpc) return stop("no player rig or no object to walk to");
+    const Vec3 from = player->transform().position();
+    Vec3 to = goal->transform().position();
+    Vec3 flat = to - from;
+    flat.y = 0;
+    if (Magnitude(flat) <= kArrive) return stop("");
+    if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
+    std::vector<Vec3> corners;
+    Vec3 next = to;
+    if (e.navigation().FindPath(from, to, corners))
+      for (const Vec3& c : corners) {
+        Vec3 d2 = c - from;
+        d2.y = 0;
+        if (Magnitude(d2) > 0.3f) {
+          next = c;
+          break;
+        }
+      }
+    Vec3 dir = next - from;
+    dir.y = 0;
+    dir = Normalized(dir);
+    if (Magnitude(dir) == 0) return stop("");
+    // Turn the body's look target toward the path, at most kTurnRate degrees a second.
+    const float want = glm::degrees(std::atan2(dir.x, dir.z));
+    const float have = EulerAngles(fpc->m_MouseLook.m_CharacterTargetRot).y;
+    float delta = std::remainder(want - have, 360.0f);
+    const float maxTurn = kTurnRate * dt;
+    delta = std::clamp(delta, -maxTurn, maxTurn);
+    fpc->m_MouseLook.m_CharacterTargetRot = fpc->m_MouseLook.m_CharacterTargetRot * AngleAxis(delta, kUp);
+    const Quat facing = player->transform().rotation();
+    Vec2 stick{glm::dot(dir, Right(facing)), glm::dot(dir, Forward(facing))};
+    Joystick(e).SetInput(Magnitude(Vec3(stick, 0)) > 0 ? stick / std::max(1.0f, glm::length(stick)) : Vec2(0));
+    return true;
+  });
 }
 
 nlohmann::ordered_json HeadlessDriver::Dump() {

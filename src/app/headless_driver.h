@@ -40,6 +40,8 @@ class ScriptFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class FixedJoystick;
+
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(RunOptions options = {});
@@ -66,7 +68,13 @@ class HeadlessDriver {
   std::vector<std::function<bool(HeadlessDriver&, float dt)>>& perFrame() { return perFrame_; }
 
  private:
+  FixedJoystick& Joystick(Engine& e);
+  void MoveFinger();
+  void StartAutopilot(const std::string& target, int line);
+
   RunOptions options_;
+  std::optional<Vec2> finger_;
+  Vec2 dragPerFrame_{0};
   std::unique_ptr<Engine> engine_;
   Script script_;
   std::size_t nextStep_ = 0;

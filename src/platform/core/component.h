@@ -53,6 +53,9 @@ class Component {
   virtual void OnPointerDown(const PointerEventData& event) {}
   virtual void OnPointerUp(const PointerEventData& event) {}
   virtual void OnDestroy() {}
+  // True for UI components that take pointer presses themselves (touch fields, joysticks): the
+  // event system sends a press to the first object up the hierarchy that has one, or a Button.
+  virtual bool HandlesPointer() const { return false; }
   // Called once after the scene or template that made it is fully built and its references resolved.
   virtual void OnLoaded() {}
 

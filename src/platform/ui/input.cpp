@@ -1,6 +1,11 @@
 #include "platform/ui/input.h"
 
+#include <cmath>
+
 #include "platform/core/engine.h"
+#include "platform/media/media.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/ui.h"
 
 namespace cw {
 
@@ -18,24 +23,150 @@ void Input::Route(Engine& engine) {
   queue_.clear();
   for (auto& e : events) {
     switch (e.kind) {
-      case Event::kWorldPress:
-        if (GameObject* o = e.object.get(); o && o->activeInHierarchy()) {
-          worldPressed_ = o;
-          for (auto& c : o->components())
-            if (c->isActiveAndEnabled()) c->OnMouseDown();
-        }
-        break;
-      case Event::kWorldRelease:
-        if (GameObject* o = worldPressed_.get(); o && o->activeInHierarchy())
-          for (auto& c : o->components())
-            if (c->isActiveAndEnabled()) c->OnMouseUp();
-        worldPressed_ = {};
-        break;
-      case Event::kPointerDown:
-      case Event::kPointerUp:
-        break;  // screen-point routing comes with the camera ray
+      case Event::kWorldPress: WorldPress(e.object.get()); break;
+      case Event::kWorldRelease: WorldRelease(); break;
+      case Event::kPointerDown: PointerDown(engine, e.pointerId, e.position); break;
+      case Event::kPointerUp: PointerUp(engine, e.pointerId, e.position); break;
     }
   }
+}
+
+void Input::WorldPress(GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return;
+  worldPressed_ = o;
+  for (auto& c : o->components())
+    if (c->isActiveAndEnabled()) c->OnMouseDown();
+}
+
+void Input::WorldRelease() {
+  if (GameObject* o = worldPressed_.get(); o && o->activeInHierarchy())
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled()) c->OnMouseUp();
+  worldPressed_ = {};
+}
+
+// --- UI hit testing ----------------------------------------------------------------------------
+
+namespace {
+struct Layout {
+  float scale = 1;  // screen pixels per canvas unit
+};
+
+// Canvas units: the reference resolution scaled to the screen by the geometric mean of both axes.
+float CanvasScale(const Canvas& canvas, Vec2 screen) {
+  Vec2 ref = canvas.referenceResolution;
+  if (ref.x <= 0 || ref.y <= 0) return 1;
+  return std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
+}
+
+UiRect ChildRect(const UiRect& parent, const RectTransform* rt) {
+  if (!rt) return parent;
+  Vec2 minPt{parent.x + parent.w * rt->anchorMin.x, parent.y + parent.h * rt->anchorMin.y};
+  Vec2 maxPt{parent.x + parent.w * rt->anchorMax.x, parent.y + parent.h * rt->anchorMax.y};
+  Vec2 size = (maxPt - minPt) + rt->sizeDelta;
+  Vec2 pivotPos = minPt + (maxPt - minPt) * rt->pivot + rt->anchoredPosition;
+  return {pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y, size.x, size.y};
+}
+
+bool IsRaycastTarget(const GameObject& o) {
+  if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+  if (auto* txt = o.GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
+  return false;
+}
+
+// Depth first in child order: later hits are drawn on top of earlier ones.
+void Walk(const GameObject& o, const UiRect& parentRect, Vec2 p, GameObject*& top) {
+  if (!o.activeSelf()) return;
+  UiRect r = ChildRect(parentRect, o.GetComponent<RectTransform>());
+  if (IsRaycastTarget(o) && r.Contains(p)) top = const_cast<GameObject*>(&o);
+  for (GameObject* child : o.children()) Walk(*child, r, p, top);
+}
+}  // namespace
+
+GameObject* Input::RaycastUi(Engine& engine, Vec2 screenPoint) const {
+  if (!engine.hasScene()) return nullptr;
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  for (GameObject* root : engine.scene().AllObjects()) {
+    auto* canvas = root->GetComponent<Canvas>();
+    if (!canvas || !root->activeInHierarchy() || root->parent()) continue;
+    const float s = CanvasScale(*canvas, screenSize_);
+    const Vec2 p = screenPoint / s;
+    UiRect full{0, 0, screenSize_.x / s, screenSize_.y / s};
+    GameObject* top = nullptr;
+    for (GameObject* child : root->children()) Walk(*child, full, p, top);
+    if (top && (!best || canvas->sortingOrder >= bestOrder)) {
+      best = top;
+      bestOrder = canvas->sortingOrder;
+    }
+  }
+  return best;
+}
+
+GameObject* Input::RaycastWorld(Engine& engine, Vec2 screenPoint) const {
+  Camera* cam = Camera::Main(engine);
+  if (!cam) return nullptr;
+  const float aspect = screenSize_.x / screenSize_.y;
+  const float t = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+  const Vec2 ndc{screenPoint.x / screenSize_.x * 2 - 1, screenPoint.y / screenSize_.y * 2 - 1};
+  const Vec3 dir = cam->transform().rotation() * Normalized(Vec3(ndc.x * t * aspect, ndc.y * t, 1));
+  RaycastHit hit;
+  if (!engine.physics().Raycast(cam->transform().position(), dir, 1000.0f, hit)) return nullptr;
+  return hit.gameObject;
+}
+
+// --- Pointer events ----------------------------------------------------------------------------
+
+namespace {
+GameObject* PressTarget(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->parent()) {
+    if (o->GetComponent<Button>()) return o;
+    for (auto& c : o->components())
+      if (c->HandlesPointer()) return o;
+  }
+  return nullptr;
+}
+
+bool IsWithin(GameObject* hit, GameObject* target) {
+  for (GameObject* o = hit; o; o = o->parent())
+    if (o == target) return true;
+  return false;
+}
+}  // namespace
+
+void Input::PointerDown(Engine& engine, int pointerId, Vec2 position) {
+  GameObject* hit = RaycastUi(engine, position);
+  pointerOverUi_ = hit != nullptr;
+  GameObject* target = PressTarget(hit);
+  // Pressing anything that is not a button clears the selection, as event systems do.
+  auto* button = target ? target->GetComponent<Button>() : nullptr;
+  selected_ = button && button->interactable ? target : nullptr;
+  if (target) {
+    uiPresses_.push_back({pointerId, target});
+    PointerEventData data{pointerId, position, target};
+    for (auto& c : target->components())
+      if (c->isActiveAndEnabled()) c->OnPointerDown(data);
+  }
+  // A world tap is raised even over the UI; game code checks the selected element itself.
+  WorldPress(RaycastWorld(engine, position));
+}
+
+void Input::PointerUp(Engine& engine, int pointerId, Vec2 position) {
+  GameObject* hit = RaycastUi(engine, position);
+  pointerOverUi_ = hit != nullptr;
+  for (std::size_t i = 0; i < uiPresses_.size(); ++i) {
+    if (uiPresses_[i].pointerId != pointerId) continue;
+    GameObject* target = uiPresses_[i].target.get();
+    uiPresses_.erase(uiPresses_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (target && target->activeInHierarchy()) {
+      PointerEventData data{pointerId, position, target};
+      for (auto& c : target->components())
+        if (c->isActiveAndEnabled()) c->OnPointerUp(data);
+      if (auto* button = target->GetComponent<Button>(); button && IsWithin(hit, target)) button->Click();
+    }
+    break;
+  }
+  WorldRelease();
 }
 
 }  // namespace cw

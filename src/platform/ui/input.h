@@ -50,6 +50,14 @@ class Input {
   // The frame's input phase.
   void Route(Engine& engine);
 
+  // Screen size in pixels (the desktop window's, or the headless default).
+  Vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 s) { screenSize_ = s; }
+  // The topmost UI raycast target under a screen point, or nullptr.
+  GameObject* RaycastUi(Engine& engine, Vec2 screenPoint) const;
+  // The world object a camera ray through a screen point hits first, or nullptr.
+  GameObject* RaycastWorld(Engine& engine, Vec2 screenPoint) const;
+
  private:
   struct Event {
     enum Kind { kWorldPress, kWorldRelease, kPointerDown, kPointerUp } kind;
@@ -63,6 +71,16 @@ class Input {
   bool pointerOverUi_ = false;
   std::vector<Event> queue_;
   ObjectRef worldPressed_;  // the release goes where the press began
+  struct Press {
+    int pointerId;
+    ObjectRef target;  // the UI element that took the press
+  };
+  std::vector<Press> uiPresses_;
+  Vec2 screenSize_{1920, 1080};
+  void PointerDown(Engine& engine, int pointerId, Vec2 position);
+  void PointerUp(Engine& engine, int pointerId, Vec2 position);
+  void WorldPress(GameObject* object);
+  void WorldRelease();
 };
 
 }  // namespace cw
