@@ -1,16 +1,378 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/physics/collider.h"
+
 namespace cw {
 
-NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine) {}
-NavigationWorld::~NavigationWorld() = default;
-void NavigationWorld::Reset() {}
-void NavigationWorld::Build(Scene&) {}
-void NavigationWorld::Advance(float) {}
+namespace {
 
-}  // namespace cw
+constexpr int kMaxAgents = 256;
+constexpr int kMaxPathPolys = 256;
+constexpr int kQueryNodes = 4096;
+// Nearest-point searches grow until something is found: close first, so a point between two
+// floors snaps to the one it stands on.
+constexpr float kSnapTiers[][3] = {{1, 2, 1}, {4, 4, 4}, {16, 16, 16}};
+// With no stopping distance Detour only closes in on the end; this near counts as there.
+constexpr float kArriveEpsilon = 0.01f;
+// Slower than this the heading is noise.
+constexpr float kTurnMinSpeed = 0.05f;
 
-namespace cw {
-class Registry;
-void RegisterNavigationComponents(Registry&) {}
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+Vec3 ToVec3(const float* p) { return {p[0], p[1], p[2]}; }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float PathLength(Vec3 from, const std::vector<Vec3>& corners) {
+  float length = 0;
+  for (Vec3 c : corners) {
+    length += Distance(from, c);
+    from = c;
+  }
+  return length;
+}
+
+dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = std::max(a.radius, 0.0f);
+  p.height = std::max(a.height, 0.01f);
+  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxSpeed = std::max(a.speed, 0.0f);
+  const float reach = std::max(p.radius, 0.1f);
+  p.collisionQueryRange = reach * 12;
+  p.pathOptimizationRange = reach * 30;
+  p.separationWeight = 2;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  return p;
+}
+
+// Every enabled collider marked as navigation geometry, in creation order.
+NavGeometry CollectGeometry(Scene& scene) {
+  NavGeometry g;
+  std::vector<Vec3> v;
+  std::vector<int> idx;
+  for (GameObject* o : scene.AllObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      auto* collider = dynamic_cast<Collider*>(c.get());
+      if (!collider || !collider->navigation || !collider->enabled()) continue;
+      v.clear();
+      idx.clear();
+      collider->AppendWorldTriangles(v, idx);
+      const int base = static_cast<int>(g.vertices.size());
+      const int count = static_cast<int>(v.size());
+      g.vertices.insert(g.vertices.end(), v.begin(), v.end());
+      for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) ok = ok && idx[t + k] >= 0 && idx[t + k] < count && Finite(v[idx[t + k]]);
+        if (!ok) continue;
+        for (int k = 0; k < 3; ++k) g.indices.push_back(base + idx[t + k]);
+      }
+    }
+  }
+  return g;
+}
+
+float WrapDegrees(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a > 180) a -= 360;
+  if (a <= -180) a += 360;
+  return a;
+}
+
+}  // namespace
+
+struct NavigationWorld::Impl {
+  NavigationSettings settings;
+  NavMeshPtr mesh;  // declared first: the query and the crowd point into it
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  dtQueryFilter filter;
+
+  bool Snap(Vec3 p, dtPolyRef& ref, Vec3& out) const {
+    for (auto& ext : kSnapTiers) {
+      float nearest[3];
+      ref = 0;
+      if (dtStatusSucceed(query->findNearestPoly(&p.x, ext, &filter, &ref, nearest)) && ref) {
+        out = ToVec3(nearest);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Corners from a snapped start to the end (or the nearest reachable point). Returns reached.
+  bool Corners(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end, std::vector<Vec3>& corners) const {
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    dtStatus status = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    bool reached = polys[count - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
+    if (polys[count - 1] != endRef) {
+      float closest[3];
+      if (dtStatusSucceed(query->closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr))) end = ToVec3(closest);
+    }
+    return StraightPath(start, end, polys, count, corners) && reached;
+  }
+
+  bool StraightPath(Vec3 start, Vec3 end, const dtPolyRef* polys, int count, std::vector<Vec3>& corners) const {
+    float points[kMaxPathPolys * 3];
+    int n = 0;
+    dtStatus status = query->findStraightPath(&start.x, &end.x, polys, count, points, nullptr, nullptr, &n, kMaxPathPolys);
+    if (dtStatusFailed(status)) return false;
+    for (int i = 0; i < n; ++i) corners.push_back(ToVec3(points + i * 3));
+    return !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  }
+
+  const dtCrowdAgent* Agent(int index) const {
+    if (!crowd || index < 0) return nullptr;
+    const dtCrowdAgent* ag = crowd->getAgent(index);
+    return ag && ag->active ? ag : nullptr;
+  }
+};
+
+NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+NavigationWorld::~NavigationWorld() {
+  for (NavMeshAgent* a : agents_) a->world_ = nullptr, a->crowdIndex_ = -1;
+}
+
+bool NavigationWorld::hasMesh() const { return impl_->mesh != nullptr; }
+const NavigationSettings& NavigationWorld::settings() const { return impl_->settings; }
+
+void NavigationWorld::Reset() {
+  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  impl_->crowd.reset();
+  impl_->query.reset();
+  impl_->mesh.reset();
+  impl_->settings = NavigationSettings{};
+}
+
+void NavigationWorld::Build(Scene& scene) {
+  Reset();
+  impl_->settings = ReadNavigationSettings(scene.settings(), scene.name());
+  NavGeometry geometry = CollectGeometry(scene);
+  if (geometry.indices.empty()) return;
+  std::string error;
+  NavMeshPtr mesh = BuildNavMesh(geometry, impl_->settings, scene.name(), error);
+  if (!mesh) {
+    engine_.Log("navigation: " + error + "; agents will stay where they are");
+    return;
+  }
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  // The crowd's placement extents follow the largest radius it is told of; a metre is forgiving.
+  const float placementRadius = std::max(1.0f, impl_->settings.agentRadius);
+  if (!query || !crowd || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) ||
+      !crowd->init(kMaxAgents, placementRadius, mesh.get())) {
+    engine_.Log("navigation: could not set up the path queries; agents will stay where they are");
+    return;
+  }
+  // Steering quality: Detour's "good" adaptive sampling.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 3;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  impl_->mesh = std::move(mesh);
+  impl_->query = std::move(query);
+  impl_->crowd = std::move(crowd);
+  for (NavMeshAgent* a : agents_) JoinCrowd(*a);
+}
+
+void NavigationWorld::Advance(float dt) {
+  if (!impl_->crowd) return;
+  dt = std::max(dt, 0.0f);
+  for (NavMeshAgent* a : agents_) SyncParams(*a);
+  impl_->crowd->update(dt, nullptr);
+  for (NavMeshAgent* a : agents_) {
+    const dtCrowdAgent* ag = impl_->Agent(a->crowdIndex_);
+    // Off the mesh the crowd leaves an agent alone; so do we, until it is warped back.
+    if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+    a->transform().SetPosition(ToVec3(ag->npos));
+    CheckArrival(*a);
+    Face(*a, ToVec3(ag->vel), dt);
+  }
+}
+
+bool NavigationWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  corners.clear();
+  if (!impl_->query) return false;
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 start, end;
+  if (!impl_->Snap(from, startRef, start) || !impl_->Snap(to, endRef, end)) return false;
+  return impl_->Corners(startRef, start, endRef, end, corners);
+}
+
+bool NavigationWorld::SamplePosition(Vec3 p, float maxDistance, Vec3& onMesh) {
+  if (!impl_->query || !(maxDistance >= 0) || !Finite(p)) return false;
+  const float ext[3] = {maxDistance, maxDistance, maxDistance};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(impl_->query->findNearestPoly(&p.x, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
+  if (Distance(p, ToVec3(nearest)) > maxDistance) return false;
+  onMesh = ToVec3(nearest);
+  return true;
+}
+
+// --- Agents ------------------------------------------------------------------------------------
+
+void NavigationWorld::AddAgent(NavMeshAgent& agent) {
+  if (agent.world_ == this) return;
+  agent.world_ = this;
+  // Creation order keeps crowd slots, and so the steering, the same from run to run.
+  auto at = std::upper_bound(agents_.begin(), agents_.end(), &agent, [](const NavMeshAgent* a, const NavMeshAgent* b) {
+    return a->gameObject().sequence() < b->gameObject().sequence();
+  });
+  agents_.insert(at, &agent);
+  JoinCrowd(agent);
+}
+
+void NavigationWorld::RemoveAgent(NavMeshAgent& agent) {
+  LeaveCrowd(agent);
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+  agent.world_ = nullptr;
+  agent.hasPath_ = false;
+  agent.arrived_ = false;
+}
+
+void NavigationWorld::JoinCrowd(NavMeshAgent& agent) {
+  if (!impl_->crowd || agent.crowdIndex_ >= 0) return;
+  const dtCrowdAgentParams params = MakeParams(agent);
+  const Vec3 p = agent.transform().position();
+  agent.crowdIndex_ = impl_->crowd->addAgent(&p.x, &params);
+  if (agent.crowdIndex_ < 0) {
+    engine_.Log("navigation: the crowd is full (" + std::to_string(kMaxAgents) + " agents); " +
+                agent.gameObject().name() + " will stay where it is");
+    return;
+  }
+  agent.appliedSpeed_ = agent.speed;
+  agent.appliedAcceleration_ = agent.acceleration;
+  agent.appliedRadius_ = agent.radius;
+  agent.appliedHeight_ = agent.height;
+}
+
+void NavigationWorld::LeaveCrowd(NavMeshAgent& agent) {
+  if (impl_->crowd && agent.crowdIndex_ >= 0) impl_->crowd->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+}
+
+void NavigationWorld::SyncParams(NavMeshAgent& a) {
+  if (a.crowdIndex_ < 0) return;
+  if (a.speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ && a.radius == a.appliedRadius_ &&
+      a.height == a.appliedHeight_)
+    return;
+  const dtCrowdAgentParams params = MakeParams(a);
+  impl_->crowd->updateAgentParameters(a.crowdIndex_, &params);
+  a.appliedSpeed_ = a.speed;
+  a.appliedAcceleration_ = a.acceleration;
+  a.appliedRadius_ = a.radius;
+  a.appliedHeight_ = a.height;
+}
+
+bool NavigationWorld::RequestDestination(NavMeshAgent& agent, Vec3 target) {
+  const dtCrowdAgent* ag = impl_->Agent(agent.crowdIndex_);
+  if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID || !Finite(target)) return false;
+  dtPolyRef ref = 0;
+  Vec3 snapped;
+  if (!impl_->Snap(target, ref, snapped)) return false;
+  if (!impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, &snapped.x)) return false;
+  agent.destination_ = snapped;
+  agent.hasPath_ = true;
+  agent.stopped_ = false;
+  agent.arrived_ = false;
+  return true;
+}
+
+void NavigationWorld::HaltAgent(NavMeshAgent& agent) {
+  if (!impl_->Agent(agent.crowdIndex_)) return;
+  // Resetting the target alone keeps the agent gliding at its last velocity.
+  const float zero[3] = {0, 0, 0};
+  impl_->crowd->resetMoveTarget(agent.crowdIndex_);
+  impl_->crowd->requestMoveVelocity(agent.crowdIndex_, zero);
+}
+
+bool NavigationWorld::WarpAgent(NavMeshAgent& agent, Vec3 position) {
+  if (!impl_->crowd || !Finite(position)) return false;
+  dtPolyRef ref = 0;
+  Vec3 snapped;
+  if (!impl_->Snap(position, ref, snapped)) return false;
+  // The crowd owns agent positions: a warp is a fresh agent at the new point.
+  LeaveCrowd(agent);
+  agent.transform().SetPosition(snapped);
+  JoinCrowd(agent);
+  agent.hasPath_ = false;
+  agent.arrived_ = false;
+  return agent.crowdIndex_ >= 0;
+}
+
+float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = impl_->Agent(agent.crowdIndex_);
+  if (!agent.hasPath_ || !ag) return 0;
+  const Vec3 pos = ToVec3(ag->npos);
+  if (ag->state != DT_CROWDAGENT_STATE_WALKING) return Distance(pos, agent.destination_);
+  std::vector<Vec3> corners;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
+    impl_->StraightPath(pos, ToVec3(ag->corridor.getTarget()), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                        corners);
+  } else {
+    // Planning, stopped or arrived: the crowd keeps no corridor then, so answer from a path of our own.
+    dtPolyRef endRef = 0;
+    Vec3 end;
+    if (impl_->Snap(agent.destination_, endRef, end)) impl_->Corners(ag->corridor.getFirstPoly(), pos, endRef, end, corners);
+  }
+  return PathLength(pos, corners);
+}
+
+Vec3 NavigationWorld::AgentVelocity(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = impl_->Agent(agent.crowdIndex_);
+  return ag && ag->state != DT_CROWDAGENT_STATE_INVALID ? ToVec3(ag->vel) : Vec3(0);
+}
+
+bool NavigationWorld::AgentOnMesh(const NavMeshAgent& agent) const {
+  const dtCrowdAgent* ag = impl_->Agent(agent.crowdIndex_);
+  return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavigationWorld::CheckArrival(NavMeshAgent& a) {
+  if (!a.hasPath_ || a.stopped_ || a.arrived_) return;
+  const dtCrowdAgent* ag = impl_->Agent(a.crowdIndex_);
+  if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  if (RemainingDistance(a) > std::max(a.stoppingDistance, kArriveEpsilon)) return;
+  a.arrived_ = true;
+  HaltAgent(a);
+}
+
+void NavigationWorld::Face(NavMeshAgent& a, Vec3 velocity, float dt) {
+  const Vec3 flat(velocity.x, 0, velocity.z);
+  if (Magnitude(flat) < kTurnMinSpeed) return;
+  const Vec3 forward = a.transform().forward();
+  const float current = glm::degrees(std::atan2(forward.x, forward.z));
+  const float target = glm::degrees(std::atan2(flat.x, flat.z));
+  const float delta = WrapDegrees(target - current);
+  const float step = std::max(a.angularSpeed, 0.0f) * dt;
+  if (delta == 0 || step == 0) return;
+  const float yaw = std::abs(delta) <= step ? target : current + std::copysign(step, delta);
+  a.transform().SetRotation(AngleAxis(yaw, kUp));
+}
+
 }  // namespace cw

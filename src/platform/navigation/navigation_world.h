@@ -1,10 +1,20 @@
 #pragma once
-// Navigation on Recast/Detour. Placeholder surface the frame calls.
+// Navigation on Recast/Detour: one single-tile navmesh per scene, built once the scene is loaded
+// and awake from the colliders marked `navigation: true`, and one dtCrowd that steers every
+// NavMeshAgent. Without navigation geometry there is no mesh: queries fail and agents stay put.
+// Deterministic: single-threaded, agents join the crowd in creation order.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
 
 namespace cw {
 
 class Engine;
 class Scene;
+class NavMeshAgent;
+struct NavigationSettings;
 
 class NavigationWorld {
  public:
@@ -15,13 +25,45 @@ class NavigationWorld {
 
   // Drops the mesh and the crowd of the previous scene.
   void Reset();
-  // Builds the navmesh from the loaded scene's navigation geometry.
+  // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
+  // lets the agents already enabled join. Throws LoadError on bad settings.
   void Build(Scene& scene);
-  // Advances the agents and writes their positions (after Update).
+  // Advances the agents and writes their positions and headings (after Update). dt in seconds.
   void Advance(float dt);
 
+  bool hasMesh() const;
+  const NavigationSettings& settings() const;
+
+  // Straight-path corners from `from` to `to`, both snapped to the mesh, start and end included.
+  // Returns whether `to` was reached; when not, the corners lead to the nearest reachable point
+  // (empty when either end is nowhere near the mesh).
+  bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+  // The nearest point on the mesh within maxDistance (metres) of `p`.
+  bool SamplePosition(Vec3 p, float maxDistance, Vec3& onMesh);
+
  private:
+  friend class NavMeshAgent;
+  struct Impl;
+
+  // Called by NavMeshAgent; the agent's crowd slot lives in the agent.
+  void AddAgent(NavMeshAgent& agent);
+  void RemoveAgent(NavMeshAgent& agent);
+  bool RequestDestination(NavMeshAgent& agent, Vec3 target);
+  void HaltAgent(NavMeshAgent& agent);
+  bool WarpAgent(NavMeshAgent& agent, Vec3 position);
+  float RemainingDistance(const NavMeshAgent& agent) const;
+  Vec3 AgentVelocity(const NavMeshAgent& agent) const;
+  bool AgentOnMesh(const NavMeshAgent& agent) const;
+
+  void JoinCrowd(NavMeshAgent& agent);
+  void LeaveCrowd(NavMeshAgent& agent);
+  void SyncParams(NavMeshAgent& agent);
+  void CheckArrival(NavMeshAgent& agent);
+  void Face(NavMeshAgent& agent, Vec3 velocity, float dt);
+
   Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they registered
 };
 
 }  // namespace cw

@@ -14,6 +14,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
+  ~Collider() override;
   bool isTrigger = false;
   Vec3 center{0};
   int layer = 0;
@@ -27,6 +28,9 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Rebuilds the shape after game code changed its fields (size, radius, isTrigger...); shapes are
+  // otherwise read when the collider enters the world.
+  void Refresh();
 
   struct Internal;  // Bullet state, owned by the physics world
   Internal* internal = nullptr;
@@ -62,8 +66,11 @@ class MeshCollider : public Collider {
 
 enum class ForceMode { kForce, kImpulse, kVelocityChange, kAcceleration };
 
+// A body moved by the simulation, or (isKinematic) by its transform. Its colliders are the ones on
+// its object and on children without a body of their own; its origin is its centre of mass.
 class Rigidbody : public Component {
  public:
+  ~Rigidbody() override;
   float mass = 1;
   bool isKinematic = false;
   bool useGravity = true;
@@ -86,9 +93,11 @@ class Rigidbody : public Component {
   Internal* internal = nullptr;
 };
 
-// The player's capsule, standing on its object's position (the capsule's centre is `center` above
-// it, as in the scenes). Moves by collide-and-slide with convex sweeps, steps up `stepOffset`,
-// treats slopes up to `slopeLimit` as ground.
+// The player's capsule, always upright. Its centre is the object's position plus `center` (local,
+// scaled; (0, 0, 0) in the scenes, so the object's origin is the capsule's middle and its feet are
+// height / 2 below). Moves by collide-and-slide with convex sweeps, steps up `stepOffset`, treats
+// slopes up to `slopeLimit` (degrees) as ground. Dynamic bodies bump into it but never push it; the
+// game pushes them. A height below 2 x radius makes it a sphere.
 class CharacterController : public Collider {
  public:
   float radius = 0.5f;
@@ -106,6 +115,16 @@ class CharacterController : public Collider {
   void SetHeight(float h);
   void SetRadius(float r);
   void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
+
+  // The capsule in world space, with the object's scale applied.
+  Vec3 worldCenter() const;
+  float worldRadius() const;
+  float worldHeight() const;  // never below 2 x worldRadius()
+
+ private:
+  bool grounded_ = false;
+  int flags_ = kCollidedNone;
+  Vec3 velocity_{0};
 };
 
 }  // namespace cw

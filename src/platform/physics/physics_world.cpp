@@ -1,16 +1,698 @@
+// The Bullet world behind PhysicsWorld: building actors from colliders and bodies, keeping them in
+// step with the scene's transforms, and turning contact manifolds into trigger and collision
+// events. Requirements: events in creation order, never delivered while Bullet iterates; no
+// iteration over anything ordered by pointer values (runs must repeat bit for bit).
+
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_internal.h"
+
 namespace cw {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+namespace {
+// A new contact counts once the shapes really touch; it then lasts while the manifold keeps points
+// (Bullet drops them past its breaking threshold), so resting contacts do not flicker.
+constexpr float kTouchDistance = 0.001f;
+}  // namespace
+
+int CollisionMaskOf(int group) {
+  switch (group) {
+    case kGroupStatic: return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+    case kGroupDynamic:
+    case kGroupKinematic:
+      return kGroupStatic | kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupTrigger | kGroupBodyTrigger;
+    case kGroupCharacter: return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupBodyTrigger;
+    case kGroupTrigger: return kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupBodyTrigger;
+    case kGroupBodyTrigger:
+      return kGroupStatic | kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupTrigger | kGroupBodyTrigger;
+    default: return 0;
+  }
+}
+
+Vec3 WorldScale(const GameObject& object) {
+  Vec3 s{1};
+  for (const GameObject* o = &object; o; o = o->parent()) s *= o->transform().localScale();
+  return s;
+}
+
+Collider* Actor::ColliderAt(int childIndex) const {
+  if (kind != Kind::kBody) return colliders.empty() ? nullptr : colliders.front();
+  return childIndex >= 0 && childIndex < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(childIndex)]
+                                                                          : nullptr;
+}
+
+// --- PhysicsWorld --------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Reset() {}
-void PhysicsWorld::Step(float) {}
-void PhysicsWorld::DeliverEvents() {}
 
-}  // namespace cw
+void PhysicsWorld::Reset() { impl_->Destroy(); }
 
-namespace cw {
-class Registry;
-void RegisterPhysicsComponents(Registry&) {}
+void PhysicsWorld::Step(float fixedDt) {
+  Impl& w = *impl_;
+  if (!engine_.hasScene()) return;
+  // 1. Game code's moves and new colliders into Bullet.
+  w.Prepare();
+  // 2. One step of the size the frame already took.
+  w.world->stepSimulation(fixedDt, 0);
+  // 3. Bodies back to their transforms; then the contacts this step saw.
+  w.WriteBackBodies();
+  w.CollectContacts();
+}
+
+void PhysicsWorld::DeliverEvents() {
+  Impl& w = *impl_;
+  auto events = std::move(w.events);
+  w.events.clear();
+  auto hits = std::move(w.hits);
+  w.hits.clear();
+
+  auto notify = [](Collider* c, auto&& call) {
+    GameObject* objects[2] = {&c->gameObject(), nullptr};
+    if (Rigidbody* body = c->attachedRigidbody(); body && &body->gameObject() != objects[0])
+      objects[1] = &body->gameObject();
+    for (GameObject* o : objects) {
+      if (!o) continue;
+      const auto& components = o->components();
+      const std::size_t count = components.size();
+      for (std::size_t i = 0; i < count && i < components.size(); ++i)
+        if (Component* k = components[i].get(); k->isActiveAndEnabled()) call(*k);
+    }
+  };
+  for (const PhysicsEvent& e : events) {
+    switch (e.kind) {
+      case PhysicsEvent::Kind::kTriggerEnter:
+        notify(e.a, [&](Component& k) { k.OnTriggerEnter(*e.b); });
+        notify(e.b, [&](Component& k) { k.OnTriggerEnter(*e.a); });
+        break;
+      case PhysicsEvent::Kind::kTriggerExit:
+        notify(e.a, [&](Component& k) { k.OnTriggerExit(*e.b); });
+        notify(e.b, [&](Component& k) { k.OnTriggerExit(*e.a); });
+        break;
+      case PhysicsEvent::Kind::kCollisionEnter: {
+        const Collision ofA{e.b, &e.b->gameObject(), e.point, e.normal, e.relativeVelocity};
+        const Collision ofB{e.a, &e.a->gameObject(), e.point, -e.normal, -e.relativeVelocity};
+        notify(e.a, [&](Component& k) { k.OnCollisionEnter(ofA); });
+        notify(e.b, [&](Component& k) { k.OnCollisionEnter(ofB); });
+        break;
+      }
+    }
+  }
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const QueuedHit& x, const QueuedHit& y) { return x.objectSequence < y.objectSequence; });
+  for (const QueuedHit& h : hits) {
+    GameObject& o = h.hit.controller->gameObject();
+    const auto& components = o.components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i)
+      if (Component* k = components[i].get(); k->isActiveAndEnabled()) k->OnControllerColliderHit(h.hit);
+  }
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+// --- Lifetime ------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::~Impl() { Destroy(); }
+
+void PhysicsWorld::Impl::Create() {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->setGravity(ToBt(gravity));
+}
+
+void PhysicsWorld::Impl::Destroy() {
+  for (auto& a : actors) RemoveFromBullet(*a);
+  actors.clear();
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
+  // Components normally left with their scene; anything still alive starts over.
+  for (Collider* c : knownColliders) {
+    delete c->internal;
+    c->internal = nullptr;
+  }
+  for (Rigidbody* b : knownBodies) {
+    delete b->internal;
+    b->internal = nullptr;
+  }
+  knownColliders.clear();
+  knownBodies.clear();
+  colliders.clear();
+  bodies.clear();
+  contacts.clear();
+  events.clear();
+  hits.clear();
+  dirty = false;
+  settingsRead = false;
+  syncedEpoch = 0;
+  nextId = 1;
+  nextHitOrder = 1;
+  gravity = Vec3(0, -9.81f, 0);
+}
+
+void PhysicsWorld::Impl::Prepare() {
+  if (!engine.hasScene()) return;
+  if (!world) Create();
+  if (!settingsRead) {
+    settingsRead = true;
+    const auto& settings = engine.scene().settings();
+    if (auto it = settings.find("gravity"); it != settings.end()) {
+      if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
+        gravity = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+      else
+        engine.Log("scene setting 'gravity' must be [x, y, z] in m/s^2; using (0, -9.81, 0)");
+      world->setGravity(ToBt(gravity));
+    }
+  }
+  CheckBodySettings();
+  if (syncedEpoch != engine.scene().transformEpoch()) SyncFromTransforms();
+  if (dirty) {
+    dirty = false;
+    PlacePending();
+  }
+  syncedEpoch = engine.scene().transformEpoch();
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+Collider::Internal& PhysicsWorld::Impl::StateOf(Collider& c) {
+  if (!c.internal) {
+    c.internal = new Collider::Internal;
+    c.internal->world = this;
+    c.internal->id = nextId++;
+    knownColliders.push_back(&c);
+  }
+  return *c.internal;
+}
+
+Rigidbody::Internal& PhysicsWorld::Impl::StateOf(Rigidbody& b) {
+  if (!b.internal) {
+    b.internal = new Rigidbody::Internal;
+    b.internal->world = this;
+    knownBodies.push_back(&b);
+  }
+  return *b.internal;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+  auto& s = StateOf(c);
+  if (s.inWorld) return;
+  s.inWorld = true;
+  s.actor = nullptr;
+  colliders.push_back(&c);
+  dirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+  if (!c.internal || !c.internal->inWorld) return;
+  c.internal->inWorld = false;
+  colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  DetachFromActor(c);
+  // Its contacts stay until the next step: back by then, it reports nothing new; still gone, the
+  // pair is dropped without an exit.
+}
+
+void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
+  if (!c.internal) return;
+  RemoveCollider(c);
+  for (auto it = contacts.begin(); it != contacts.end();)
+    it = (it->second.a == &c || it->second.b == &c) ? contacts.erase(it) : std::next(it);
+  std::erase_if(events, [&](const PhysicsEvent& e) { return e.a == &c || e.b == &c; });
+  std::erase_if(hits, [&](const QueuedHit& h) {
+    return h.hit.collider == &c || static_cast<Collider*>(h.hit.controller) == &c;
+  });
+  knownColliders.erase(std::remove(knownColliders.begin(), knownColliders.end(), &c), knownColliders.end());
+  delete c.internal;
+  c.internal = nullptr;
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
+  auto& s = StateOf(b);
+  if (s.inWorld) return;
+  s.inWorld = true;
+  bodies.push_back(&b);
+  auto actor = std::make_unique<Actor>();
+  actor->kind = Actor::Kind::kBody;
+  actor->object = &b.gameObject();
+  actor->body = &b;
+  actor->rebuild = true;
+  s.actor = actor.get();
+  actors.push_back(std::move(actor));
+  // Colliders already in the world that now belong to this body move over to it.
+  for (Collider* c : colliders)
+    if (c->internal->actor && OwnerBody(*c) == &b && c->internal->actor->body != &b) DetachFromActor(*c);
+  dirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
+  if (!b.internal || !b.internal->inWorld) return;
+  b.internal->inWorld = false;
+  bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
+  std::vector<Actor*> gone;
+  for (auto& a : actors)
+    if (a->body == &b) gone.push_back(a.get());
+  for (Actor* a : gone) DestroyActor(a);
+  b.internal->actor = nullptr;
+  dirty = true;
+}
+
+void PhysicsWorld::Impl::ForgetBody(Rigidbody& b) {
+  if (!b.internal) return;
+  RemoveBody(b);
+  knownBodies.erase(std::remove(knownBodies.begin(), knownBodies.end(), &b), knownBodies.end());
+  delete b.internal;
+  b.internal = nullptr;
+}
+
+void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
+  if (!c.internal || !c.internal->inWorld) return;
+  DetachFromActor(c);
+  dirty = true;
+}
+
+void PhysicsWorld::Impl::DetachFromActor(Collider& c) {
+  Actor* a = c.internal->actor;
+  c.internal->actor = nullptr;
+  if (!a) return;
+  if (a->kind == Actor::Kind::kBody) {
+    a->colliders.erase(std::remove(a->colliders.begin(), a->colliders.end(), &c), a->colliders.end());
+    a->rebuild = true;
+    dirty = true;
+  } else {
+    DestroyActor(a);
+  }
+}
+
+void PhysicsWorld::Impl::DestroyActor(Actor* a) {
+  RemoveFromBullet(*a);
+  for (Collider* c : a->colliders)
+    if (c->internal && c->internal->actor == a) {
+      c->internal->actor = nullptr;
+      if (c->internal->inWorld) dirty = true;  // placed again on its own
+    }
+  if (a->kind == Actor::Kind::kBody && a->body->internal && a->body->internal->actor == a) a->body->internal->actor = nullptr;
+  actors.erase(std::remove_if(actors.begin(), actors.end(), [a](const std::unique_ptr<Actor>& p) { return p.get() == a; }),
+               actors.end());
+}
+
+// --- Building ------------------------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::Impl::OwnerBody(const Collider& c) const {
+  // Meshes are static only; a capsule is its own kinematic thing.
+  if (dynamic_cast<const CharacterController*>(&c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+  Rigidbody* b = c.attachedRigidbody();
+  return b && b->internal && b->internal->inWorld && b->internal->actor ? b : nullptr;
+}
+
+void PhysicsWorld::Impl::PlacePending() {
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    if (!colliders[i]->internal->actor) PlaceCollider(*colliders[i]);
+  for (std::size_t i = 0; i < actors.size(); ++i)
+    if (actors[i]->kind == Actor::Kind::kBody && actors[i]->rebuild) BuildBody(*actors[i]);
+}
+
+void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
+  Rigidbody* body = OwnerBody(c);
+  auto actor = std::make_unique<Actor>();
+  actor->object = &c.gameObject();
+  actor->colliders = {&c};
+  if (dynamic_cast<CharacterController*>(&c)) {
+    actor->kind = Actor::Kind::kCharacter;
+  } else if (c.isTrigger) {
+    actor->kind = Actor::Kind::kTrigger;
+    actor->body = body;
+  } else if (body) {
+    Actor* owner = body->internal->actor;
+    owner->colliders.push_back(&c);
+    owner->rebuild = true;
+    c.internal->actor = owner;
+    return;
+  } else {
+    actor->kind = Actor::Kind::kStatic;
+  }
+  c.internal->actor = actor.get();
+  actors.push_back(std::move(actor));
+  BuildSingle(*actors.back());
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(Collider& c, Vec3 scale, Actor& owner) {
+  const Vec3 s = glm::abs(scale);
+  const float tiny = 1e-4f;
+  if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+    const float r = cc->worldRadius();
+    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, cc->worldHeight() - 2 * r));
+  }
+  if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    const Vec3 half = glm::max(glm::abs(box->size) * 0.5f * s, Vec3(tiny));
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
+    shape->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+    return shape;
+  }
+  if (auto* sphere = dynamic_cast<SphereCollider*>(&c))
+    return std::make_unique<btSphereShape>(std::max(tiny, std::abs(sphere->radius) * std::max({s.x, s.y, s.z})));
+  if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
+    const float r = std::max(tiny, std::abs(capsule->radius) * std::max(s.x, s.z));
+    return std::make_unique<btCapsuleShape>(r, std::max(0.0f, std::abs(capsule->height) * s.y - 2 * r));
+  }
+  if (auto* mesh = dynamic_cast<MeshCollider*>(&c)) {
+    const auto& v = mesh->vertices;
+    const auto& t = mesh->triangles;
+    const bool valid = !t.empty() && t.size() % 3 == 0 &&
+                       std::all_of(t.begin(), t.end(), [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); });
+    if (!valid) {
+      engine.Log("MeshCollider on '" + c.gameObject().name() +
+                 "': needs triangles as index triples into vertices; the collider is left out");
+      return nullptr;
+    }
+    auto triangles = std::make_unique<btTriangleMesh>();
+    for (std::size_t i = 0; i < t.size(); i += 3)
+      triangles->addTriangle(ToBt(v[static_cast<std::size_t>(t[i])] * scale), ToBt(v[static_cast<std::size_t>(t[i + 1])] * scale),
+                             ToBt(v[static_cast<std::size_t>(t[i + 2])] * scale));
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+    owner.mesh = std::move(triangles);
+    return shape;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::BuildSingle(Actor& a) {
+  Collider& c = *a.colliders.front();
+  a.placedScale = WorldScale(*a.object);
+  a.shape = MakeShape(c, a.placedScale, a);
+  if (!a.shape) return;
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(a.shape.get());
+  object->setUserPointer(&a);
+  int flags = object->getCollisionFlags();
+  switch (a.kind) {
+    case Actor::Kind::kStatic:
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+      a.group = kGroupStatic;
+      break;
+    case Actor::Kind::kTrigger:
+      flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE |
+               (a.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+      a.group = a.body ? kGroupBodyTrigger : kGroupTrigger;
+      break;
+    case Actor::Kind::kCharacter:
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      a.group = kGroupCharacter;
+      break;
+    case Actor::Kind::kBody: break;
+  }
+  object->setCollisionFlags(flags);
+  if (a.kind != Actor::Kind::kStatic) object->setActivationState(DISABLE_DEACTIVATION);
+  PlacementOf(a, a.placedPosition, a.placedRotation);
+  object->setWorldTransform(btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition)));
+  a.bullet = std::move(object);
+  AddToBullet(a);
+}
+
+void PhysicsWorld::Impl::BuildBody(Actor& a) {
+  Rigidbody& rb = *a.body;
+  auto& state = *rb.internal;
+  Vec3 linear = state.pendingVelocity, angular = state.pendingAngular;
+  if (btRigidBody* old = a.rigidBody(); old && !a.kinematic) {
+    linear = ToVec(old->getLinearVelocity());
+    angular = ToVec(old->getAngularVelocity());
+  }
+  RemoveFromBullet(a);
+  a.bullet.reset();
+  a.motion.reset();
+  a.shape.reset();
+  a.childShapes.clear();
+  a.children.clear();
+
+  // 1. The compound of its colliders, placed relative to the body's origin.
+  const Vec3 bodyPos = a.object->transform().position();
+  const Quat bodyRot = a.object->transform().rotation();
+  const Quat toLocal = glm::inverse(bodyRot);
+  auto compound = std::make_unique<btCompoundShape>();
+  for (Collider* c : a.colliders) {
+    auto child = MakeShape(*c, WorldScale(c->gameObject()), a);
+    if (!child) continue;
+    const Vec3 at = c->transform().TransformPoint(c->center);
+    const btTransform local(ToBt(toLocal * c->transform().rotation()), ToBt(toLocal * (at - bodyPos)));
+    compound->addChildShape(local, child.get());
+    a.childShapes.push_back(std::move(child));
+    a.children.push_back(c);
+  }
+  // A body without colliders still moves; it just touches nothing.
+  if (a.children.empty()) a.childShapes.push_back(std::make_unique<btSphereShape>(0.05f));
+  btCollisionShape* shape = a.children.empty() ? a.childShapes.back().get() : compound.get();
+  if (!a.children.empty()) a.shape = std::move(compound);
+
+  // 2. Mass, kinematic switch, gravity, damping.
+  a.kinematic = rb.isKinematic;
+  const float mass = a.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (!a.kinematic) shape->calculateLocalInertia(mass, inertia);
+  const btTransform placed(ToBt(bodyRot), ToBt(bodyPos));
+  a.motion = std::make_unique<btDefaultMotionState>(placed);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, a.motion.get(), shape, inertia);
+  auto body = std::make_unique<btRigidBody>(info);
+  body->setUserPointer(&a);
+  auto damping = [](float drag) { return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f); };
+  body->setDamping(damping(rb.drag), damping(rb.angularDrag));
+  if (a.kinematic) {
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (!rb.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (!a.kinematic && !a.children.empty()) {
+    // Small, fast bodies (dropped items) must not tunnel through thin floors.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 ext = (hi - lo) * 0.5f;
+    const float r = std::min({ext.x(), ext.y(), ext.z()});
+    body->setCcdMotionThreshold(r * 0.5f);
+    body->setCcdSweptSphereRadius(r * 0.4f);
+  }
+  a.group = a.kinematic ? kGroupKinematic : kGroupDynamic;
+  a.bullet = std::move(body);
+  a.placedPosition = bodyPos;
+  a.placedRotation = bodyRot;
+  a.placedScale = WorldScale(*a.object);
+  AddToBullet(a);
+  btRigidBody* added = a.rigidBody();
+  if (!rb.useGravity) added->setGravity(btVector3(0, 0, 0));
+  if (!a.kinematic) {
+    added->setLinearVelocity(ToBt(linear));
+    added->setAngularVelocity(ToBt(angular));
+  }
+  state.pendingVelocity = state.pendingAngular = Vec3(0);
+  state.appliedMass = rb.mass;
+  state.appliedKinematic = rb.isKinematic;
+  state.appliedGravity = rb.useGravity;
+  state.appliedDrag = rb.drag;
+  state.appliedAngularDrag = rb.angularDrag;
+  a.rebuild = false;
+}
+
+void PhysicsWorld::Impl::CheckBodySettings() {
+  for (Rigidbody* b : bodies) {
+    const auto& s = *b->internal;
+    if (!s.actor || s.actor->rebuild) continue;
+    if (s.appliedMass != b->mass || s.appliedKinematic != b->isKinematic || s.appliedGravity != b->useGravity ||
+        s.appliedDrag != b->drag || s.appliedAngularDrag != b->angularDrag) {
+      s.actor->rebuild = true;
+      dirty = true;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::AddToBullet(Actor& a) {
+  if (!a.bullet || a.inBullet || !world) return;
+  const bool empty = a.kind == Actor::Kind::kBody && a.children.empty();
+  const int mask = empty ? 0 : CollisionMaskOf(a.group);
+  if (auto* body = a.rigidBody())
+    world->addRigidBody(body, a.group, mask);
+  else
+    world->addCollisionObject(a.bullet.get(), a.group, mask);
+  a.inBullet = true;
+}
+
+void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
+  if (!a.inBullet || !world) return;
+  if (auto* body = a.rigidBody())
+    world->removeRigidBody(body);
+  else
+    world->removeCollisionObject(a.bullet.get());
+  a.inBullet = false;
+}
+
+// --- Transforms ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::PlacementOf(const Actor& a, Vec3& position, Quat& rotation) const {
+  if (a.kind == Actor::Kind::kBody) {
+    position = a.object->transform().position();
+    rotation = a.object->transform().rotation();
+  } else if (a.kind == Actor::Kind::kCharacter) {
+    position = static_cast<const CharacterController*>(a.colliders.front())->worldCenter();
+    rotation = kIdentity;
+  } else {
+    const Collider& c = *a.colliders.front();
+    position = c.transform().TransformPoint(c.center);
+    rotation = c.transform().rotation();
+  }
+}
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+  // 1. Colliders re-parented onto or off a body are placed again.
+  for (Collider* c : colliders) {
+    Actor* a = c->internal->actor;
+    if (!a || a->kind == Actor::Kind::kCharacter) continue;
+    if (OwnerBody(*c) != a->body) {
+      DetachFromActor(*c);
+      dirty = true;
+    }
+  }
+  // 2. Scale changes rebuild; moves by game code move (dynamic bodies: teleport).
+  std::vector<Actor*> rescaled;
+  for (auto& a : actors) {
+    if (!a->bullet || a->rebuild) continue;
+    if (WorldScale(*a->object) != a->placedScale) {
+      rescaled.push_back(a.get());
+      continue;
+    }
+    Vec3 p;
+    Quat r;
+    PlacementOf(*a, p, r);
+    if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
+  }
+  for (Actor* a : rescaled) {
+    if (a->kind == Actor::Kind::kBody)
+      a->rebuild = true;
+    else
+      DestroyActor(a);
+    dirty = true;
+  }
+}
+
+void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
+  const btTransform t(ToBt(rotation), ToBt(position));
+  a.bullet->setWorldTransform(t);
+  if (btRigidBody* body = a.rigidBody()) {
+    a.motion->setWorldTransform(t);
+    // A kinematic body keeps its previous pose as the interpolation start, so Bullet derives the
+    // velocity it pushes dynamic bodies with; a dynamic one is teleported.
+    if (!a.kinematic) {
+      body->setInterpolationWorldTransform(t);
+      body->activate(true);
+    }
+  }
+  if (a.inBullet) world->updateSingleAabb(a.bullet.get());
+  if (a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger)
+    WakeBodiesNear(*a.bullet);
+  a.placedPosition = position;
+  a.placedRotation = rotation;
+}
+
+void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
+  btVector3 lo, hi;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), lo, hi);
+  const btVector3 margin(0.5f, 0.5f, 0.5f);
+  lo -= margin;
+  hi += margin;
+  for (auto& a : actors) {
+    btRigidBody* body = a->rigidBody();
+    if (!body || a->kinematic || body->isActive() || !a->inBullet) continue;
+    btVector3 blo, bhi;
+    body->getAabb(blo, bhi);
+    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) body->activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBackBodies() {
+  for (auto& a : actors) {
+    btRigidBody* body = a->rigidBody();
+    if (!body || a->kinematic || !a->inBullet || !body->isActive()) continue;
+    const btTransform& t = body->getWorldTransform();
+    Transform& tr = a->object->transform();
+    tr.SetPosition(ToVec(t.getOrigin()));
+    tr.SetRotation(ToQuat(t.getRotation()));
+    a->placedPosition = tr.position();
+    a->placedRotation = tr.rotation();
+  }
+  // Triggers carried by bodies follow them.
+  for (auto& a : actors) {
+    if (a->kind != Actor::Kind::kTrigger || !a->body || !a->bullet) continue;
+    Vec3 p;
+    Quat r;
+    PlacementOf(*a, p, r);
+    if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
+  }
+  syncedEpoch = engine.scene().transformEpoch();
+}
+
+// --- Contacts and events -------------------------------------------------------------------------
+
+PairKey PhysicsWorld::Impl::KeyOf(Collider* a, Collider* b) const {
+  auto ka = std::pair(a->gameObject().sequence(), a->internal->id);
+  auto kb = std::pair(b->gameObject().sequence(), b->internal->id);
+  if (kb < ka) std::swap(ka, kb);
+  return {ka.first, ka.second, kb.first, kb.second};
+}
+
+namespace {
+Vec3 VelocityOf(const Actor& a) {
+  if (const btRigidBody* body = a.rigidBody()) return ToVec(body->getLinearVelocity());
+  if (a.kind == Actor::Kind::kTrigger && a.body && a.body->internal && a.body->internal->actor)
+    if (const btRigidBody* carrier = a.body->internal->actor->rigidBody()) return ToVec(carrier->getLinearVelocity());
+  if (a.kind == Actor::Kind::kCharacter) return static_cast<const CharacterController*>(a.colliders.front())->velocity();
+  return Vec3(0);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::CollectContacts() {
+  std::map<PairKey, ContactPair> now;
+  std::vector<PhysicsEvent> fresh;
+  const int manifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    auto* a0 = static_cast<Actor*>(m->getBody0()->getUserPointer());
+    auto* a1 = static_cast<Actor*>(m->getBody1()->getUserPointer());
+    if (!a0 || !a1) continue;
+    if (a0->body && a0->body == a1->body) continue;  // a body and the trigger it carries
+    const bool trigger = a0->kind == Actor::Kind::kTrigger || a1->kind == Actor::Kind::kTrigger;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      Collider* c0 = a0->ColliderAt(pt.m_index0);
+      Collider* c1 = a1->ColliderAt(pt.m_index1);
+      if (!c0 || !c1 || &c0->gameObject() == &c1->gameObject()) continue;
+      const PairKey key = KeyOf(c0, c1);
+      if (now.count(key)) continue;
+      const bool known = contacts.count(key) > 0;
+      const float d = pt.getDistance();
+      if (!known && !(trigger ? d < 0 : d <= kTouchDistance)) continue;
+      const bool swapped = std::get<1>(key) != c0->internal->id;
+      Collider* a = swapped ? c1 : c0;
+      Collider* b = swapped ? c0 : c1;
+      now[key] = ContactPair{a, b, trigger};
+      if (known) continue;
+      PhysicsEvent e{trigger ? PhysicsEvent::Kind::kTriggerEnter : PhysicsEvent::Kind::kCollisionEnter, key, a, b};
+      e.point = ToVec(pt.getPositionWorldOnB());
+      e.normal = ToVec(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+      e.relativeVelocity = (VelocityOf(*a0) - VelocityOf(*a1)) * (swapped ? -1.0f : 1.0f);
+      fresh.push_back(e);
+    }
+  }
+  for (const auto& [key, pair] : contacts)
+    if (!now.count(key) && pair.trigger && pair.a->internal->inWorld && pair.b->internal->inWorld)
+      fresh.push_back(PhysicsEvent{PhysicsEvent::Kind::kTriggerExit, key, pair.a, pair.b});
+  contacts = std::move(now);
+  std::stable_sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
+  events.insert(events.end(), fresh.begin(), fresh.end());
+}
+
 }  // namespace cw

@@ -1,6 +1,19 @@
 #pragma once
-// Physics on Bullet. Placeholder surface the frame calls; the collider, body and character
-// components register themselves with it.
+// Physics on Bullet. The frame calls Reset, Step and DeliverEvents; the collider, body and
+// character components register themselves with it from OnEnable/OnDisable.
+//
+// Events (delivered by DeliverEvents right after the step that saw them, sorted by the objects'
+// creation order, to every active, enabled component of the collider's object and, when the
+// collider belongs to a body on a parent object, of the body's object too):
+//   OnTriggerEnter/Exit   a trigger and another collider began/stopped overlapping (real contact, not
+//                         bounding boxes), when at least one side is a body or a character capsule.
+//   OnCollisionEnter      two solid colliders began touching, when at least one side is a body
+//                         (dynamic or kinematic). Character capsules get OnControllerColliderHit
+//                         instead, on their own object only, one per surface touched by a Move.
+// A collider that is disabled or deactivated leaves the world without an exit; if it comes back
+// while still overlapping it reports enter again, unless it came back before the next step.
+
+#include <memory>
 
 #include "platform/physics/physics_types.h"
 
@@ -32,8 +45,13 @@ class PhysicsWorld {
                   unsigned layerMask = kAllLayers, const GameObject* caster = nullptr);
   Vec3 gravity() const;
 
+  // Engine-internal state (Bullet); only the physics components use it.
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
  private:
   Engine& engine_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace cw

@@ -1,0 +1,68 @@
+#include "items/banka_energy.h"
+
+#include <string>
+
+#include "items/hint.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/ui/ui.h"
+#include "state/varibles_global.h"
+#include "state/varibles_global_text.h"
+
+namespace cw {
+
+namespace {
+const PickUpConfig kCan{.hide = false};
+
+constexpr float kDrinkSeconds = 60;
+
+void SetCountText(GameObject* label) {
+  if (!label) return;
+  if (auto* text = label->GetComponent<Text>()) text->text = std::to_string(VariblesGlobal::BankaEnergy);
+}
+}  // namespace
+
+BankaEnergy::BankaEnergy() : PickUp(kCan) {}
+
+void BankaEnergy::TakeObject() {
+  VariblesGlobal::BankaEnergy += 1;
+  SetCountText(engine().Find("TextBankaEnergy"));
+  if (!engine().Find("infobox") && StateMessage == 0) {
+    StateMessage = 1;
+    OpenHint(engine(), VariblesGlobalText::Text57);
+  }
+  if (!engine().Find("IcoBankaEnergy")) {
+    if (GameObject* icon = engine().Instantiate("UI/IcoBankaEnergy")) {
+      icon->SetName("IcoBankaEnergy");
+      if (GameObject* canvas = engine().Find("Canvas")) icon->SetParent(canvas, false);
+    }
+  }
+  engine().Destroy(&gameObject());
+}
+
+void IcoBankaEnergy::Start() {
+  TextBankaEnergy = engine().Find("TextBankaEnergy");
+  ShowCount();
+}
+
+void IcoBankaEnergy::ShowCount() { SetCountText(TextBankaEnergy.get()); }
+
+void IcoBankaEnergy::StartEnergy() {
+  // One drink at a time, and not in its last two seconds either.
+  if (VariblesGlobal::BankaEnergyTime > 0) return;
+  VariblesGlobal::BankaEnergy -= 1;
+  VariblesGlobal::BankaEnergyTime = kDrinkSeconds;
+  ShowCount();
+  engine().Instantiate("Sound/SoundDrink");
+  if (VariblesGlobal::BankaEnergy <= 0) engine().Destroy(&gameObject());
+}
+
+void RegisterEnergyComponents(Registry& r) {
+  r.Add<BankaEnergy>("BankaEnergy")
+      .Field("clickTime", static_cast<float BankaEnergy::*>(&PickUp::clickTime))
+      .Field("StateMessage", &BankaEnergy::StateMessage)
+      .Op("TakeObject", static_cast<void (BankaEnergy::*)()>(&BankaEnergy::TakeObject));
+  r.Add<IcoBankaEnergy>("IcoBankaEnergy").Op("StartEnergy", &IcoBankaEnergy::StartEnergy);
+}
+
+}  // namespace cw

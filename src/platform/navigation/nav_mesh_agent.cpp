@@ -1,0 +1,54 @@
+#include "platform/navigation/nav_mesh_agent.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/navigation/navigation_world.h"
+
+namespace cw {
+
+void NavMeshAgent::OnEnable() { engine().navigation().AddAgent(*this); }
+
+void NavMeshAgent::OnDisable() {
+  if (world_) world_->RemoveAgent(*this);
+}
+
+bool NavMeshAgent::SetDestination(Vec3 target) { return world_ && world_->RequestDestination(*this, target); }
+
+void NavMeshAgent::SetStopped(bool stopped) {
+  if (stopped == stopped_) return;
+  if (stopped) {
+    stopped_ = true;
+    if (world_) world_->HaltAgent(*this);
+  } else {
+    stopped_ = false;
+    if (hasPath_ && world_) world_->RequestDestination(*this, destination_);
+  }
+}
+
+void NavMeshAgent::ResetPath() {
+  hasPath_ = false;
+  arrived_ = false;
+  if (world_) world_->HaltAgent(*this);
+}
+
+bool NavMeshAgent::Warp(Vec3 position) { return world_ && world_->WarpAgent(*this, position); }
+
+float NavMeshAgent::remainingDistance() const { return world_ ? world_->RemainingDistance(*this) : 0.0f; }
+
+Vec3 NavMeshAgent::velocity() const { return world_ ? world_->AgentVelocity(*this) : Vec3(0); }
+
+bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->AgentOnMesh(*this); }
+
+void RegisterNavigationComponents(Registry& r) {
+  r.Add<NavMeshAgent>("NavMeshAgent")
+      .Field("speed", &NavMeshAgent::speed)
+      .Field("acceleration", &NavMeshAgent::acceleration)
+      .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Field("radius", &NavMeshAgent::radius)
+      .Field("height", &NavMeshAgent::height)
+      .Field("autoBraking", &NavMeshAgent::autoBraking)
+      .Op("ResetPath", &NavMeshAgent::ResetPath);
+}
+
+}  // namespace cw

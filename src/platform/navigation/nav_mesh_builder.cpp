@@ -1,0 +1,225 @@
+#include "platform/navigation/nav_mesh_builder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/resources.h"
+
+namespace cw {
+
+namespace {
+
+// Beyond this the heightfield alone would take hundreds of megabytes.
+constexpr long long kMaxGridCells = 4096LL * 4096LL;
+constexpr int kMaxVertsPerPoly = 6;
+constexpr unsigned short kWalkableFlag = 1;
+
+struct SettingKey {
+  const char* name;
+  float NavigationSettings::*member;
+  double min;
+  bool minExclusive;
+  double max;  // exclusive
+};
+
+constexpr SettingKey kSettingKeys[] = {
+    {"agentRadius", &NavigationSettings::agentRadius, 0, false, 1000},
+    {"agentHeight", &NavigationSettings::agentHeight, 0, true, 1000},
+    {"agentMaxClimb", &NavigationSettings::agentMaxClimb, 0, false, 1000},
+    {"agentMaxSlope", &NavigationSettings::agentMaxSlope, 0, false, 90},
+    {"cellSize", &NavigationSettings::cellSize, 0, true, 100},
+    {"cellHeight", &NavigationSettings::cellHeight, 0, true, 100},
+};
+
+[[noreturn]] void Fail(const std::string& sceneName, const std::string& key, const std::string& problem) {
+  throw LoadError("scene '" + sceneName + "': key 'settings.navigation" + (key.empty() ? "" : "." + key) +
+                  "': " + problem);
+}
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+  void operator()(T* p) const { Free(p); }
+};
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using CompactPtr = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourPtr = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMeshPtr = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using DetailPtr = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+rcConfig MakeConfig(const NavigationSettings& s, const std::vector<float>& verts) {
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
+  return cfg;
+}
+
+// Scene data comes in either winding, so a triangle is walkable by its slope alone; closed shapes
+// merge their faces into one solid span, so a downward face adds nothing walkable of its own.
+std::vector<unsigned char> MarkWalkable(const NavGeometry& g, float maxSlopeDegrees) {
+  const float cosSlope = std::cos(glm::radians(maxSlopeDegrees));
+  std::vector<unsigned char> areas(g.indices.size() / 3, RC_NULL_AREA);
+  for (std::size_t t = 0; t < areas.size(); ++t) {
+    Vec3 a = g.vertices[g.indices[t * 3]], b = g.vertices[g.indices[t * 3 + 1]], c = g.vertices[g.indices[t * 3 + 2]];
+    Vec3 n = glm::cross(b - a, c - a);
+    float len = glm::length(n);
+    if (len > 0 && std::abs(n.y) / len > cosSlope) areas[t] = RC_WALKABLE_AREA;
+  }
+  return areas;
+}
+
+}  // namespace
+
+NavigationSettings ReadNavigationSettings(const nlohmann::json& sceneSettings, const std::string& sceneName) {
+  NavigationSettings s;
+  auto it = sceneSettings.find("navigation");
+  if (it == sceneSettings.end()) return s;
+  if (!it->is_object()) Fail(sceneName, "", "expected an object");
+  for (auto& [key, value] : it->items()) {
+    const SettingKey* found = nullptr;
+    for (auto& k : kSettingKeys)
+      if (key == k.name) found = &k;
+    if (!found)
+      Fail(sceneName, key,
+           "unknown (expected agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight)");
+    if (!value.is_number()) Fail(sceneName, key, "expected a number");
+    const double v = value.get<double>();
+    const bool aboveMin = found->minExclusive ? v > found->min : v >= found->min;
+    if (!std::isfinite(v) || !aboveMin || v >= found->max)
+      Fail(sceneName, key,
+           "expected a number in " + std::string(found->minExclusive ? "(" : "[") + std::to_string(found->min) + ", " +
+               std::to_string(found->max) + ")");
+    s.*(found->member) = static_cast<float>(v);
+  }
+  return s;
+}
+
+void DetourNavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const std::string& sceneName,
+                        std::string& error) {
+  std::vector<float> verts;
+  verts.reserve(g.vertices.size() * 3);
+  for (Vec3 v : g.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
+  rcConfig cfg = MakeConfig(s, verts);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
+    Fail(sceneName, "cellSize",
+         "the navigation geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+             " cells; raise the cell size");
+  if (cfg.width <= 0 || cfg.height <= 0) {
+    error = "navigation geometry has no horizontal extent";
+    return nullptr;
+  }
+  rcContext ctx(false);
+
+  // Rasterize the triangles into voxels.
+  HeightfieldPtr solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    error = "could not allocate the navigation heightfield";
+    return nullptr;
+  }
+  std::vector<unsigned char> areas = MarkWalkable(g, cfg.walkableSlopeAngle);
+  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(g.vertices.size()), g.indices.data(), areas.data(),
+                            static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
+    error = "could not rasterize the navigation geometry";
+    return nullptr;
+  }
+
+  // Drop what an agent cannot stand on: ledges, low ceilings; keep steps it can climb.
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  // Walkable surface, eroded by the agent radius, split into regions.
+  CompactPtr chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    error = "could not build the navigation regions";
+    return nullptr;
+  }
+  solid.reset();
+
+  // Region outlines to convex polygons, with height detail.
+  ContourPtr cset(rcAllocContourSet());
+  PolyMeshPtr pmesh(rcAllocPolyMesh());
+  DetailPtr dmesh(rcAllocPolyMeshDetail());
+  if (!cset || !pmesh || !dmesh ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+      !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    error = "could not build the navigation polygons";
+    return nullptr;
+  }
+  // Recast lifts the detail surface one cell above the voxels it came from; agents stand on the
+  // geometry, so put it back.
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
+  if (pmesh->npolys == 0) {
+    error = "no walkable area in the navigation geometry";
+    return nullptr;
+  }
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+  // Pack into Detour's single-tile format.
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof(params));
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    error = "could not pack the navigation mesh (too many vertices?)";
+    return nullptr;
+  }
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh) {
+    dtFree(data);
+    error = "could not allocate the navigation mesh";
+    return nullptr;
+  }
+  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "could not initialise the navigation mesh";
+    return nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace cw

@@ -1,0 +1,183 @@
+// The character capsule's collide-and-slide, in three passes as character controllers usually
+// do it: up (the asked rise plus the step height), sideways (sliding along what it meets), down
+// (back by the step, the asked fall, and a snap to the ground while walking on it).
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_internal.h"
+
+namespace cw {
+
+namespace {
+
+constexpr float kGap = 0.01f;  // kept between the capsule and what it touches
+constexpr int kIterations = 4;
+
+struct MoveRun {
+  MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float snapReach, Vec3 direction, float length)
+      : world(w), cc(c), walkableY(walkable), snap(snapReach), moveDirection(direction), moveLength(length) {}
+  PhysicsWorld::Impl& world;
+  CharacterController& cc;
+  float walkableY;  // cos(slopeLimit): normals at least this upright are ground
+  float snap;       // extra reach of the down pass while walking on ground
+  Vec3 moveDirection;
+  float moveLength;
+  int flags = kCollidedNone;
+  bool steepLanding = false;
+  std::vector<ControllerColliderHit> hits;
+
+  void Record(const SweepHit& h) {
+    if (h.normal.y >= walkableY)
+      flags |= kCollidedBelow;
+    else if (h.normal.y <= -0.7f)
+      flags |= kCollidedAbove;
+    else
+      flags |= kCollidedSides;
+    for (const auto& e : hits)
+      if (e.collider == h.collider) return;
+    hits.push_back(ControllerColliderHit{&cc, h.collider, &h.collider->gameObject(), h.point, h.normal, moveDirection,
+                                         moveLength});
+  }
+
+  // Moves toward centre + motion, stopping kGap short of what it meets.
+  bool Advance(Vec3& centre, Vec3 motion, SweepHit& hit) {
+    const float len = glm::length(motion);
+    if (len < 1e-6f) return false;
+    if (!world.SweepCapsule(cc, centre, centre + motion, hit)) {
+      centre += motion;
+      return false;
+    }
+    const Vec3 dir = motion / len;
+    const float approach = std::max(0.1f, -glm::dot(dir, hit.normal));
+    centre += dir * std::max(0.0f, hit.fraction * len - kGap / approach);
+    return true;
+  }
+
+  // Collide-and-slide along up to kIterations surfaces. Sideways, walls are flattened to vertical
+  // so that they never lift the capsule; downwards, ground stops it and steep slopes slide it.
+  void Slide(Vec3& centre, Vec3 motion, bool sideways) {
+    const Vec3 asked = motion;
+    Vec3 target = centre + motion;
+    Vec3 lastPlane(0);
+    for (int i = 0; i < kIterations; ++i) {
+      SweepHit hit;
+      if (!Advance(centre, motion, hit)) return;
+      Record(hit);
+      const bool walkable = hit.normal.y >= walkableY;
+      if (!sideways && walkable) return;
+      Vec3 n = hit.normal;
+      if (sideways && !walkable && std::abs(n.y) < 0.999f) n = glm::normalize(Vec3(n.x, 0, n.z));
+      Vec3 rest = target - centre;
+      rest -= n * glm::dot(rest, n);
+      if (lastPlane != Vec3(0) && glm::dot(rest, lastPlane) < 0) {
+        // Wedged between two surfaces: only their crease is left.
+        Vec3 crease = glm::cross(lastPlane, n);
+        if (glm::length(crease) < 1e-5f) return;
+        crease = glm::normalize(crease);
+        rest = crease * glm::dot(crease, rest);
+      }
+      // Never turned back against the asked motion: no jitter in corners.
+      if (glm::dot(rest, asked) <= 1e-7f) return;
+      lastPlane = n;
+      motion = rest;
+      target = centre + rest;
+    }
+  }
+
+  Vec3 Run(Vec3 centre, Vec3 motion, float lift) {
+    const Vec3 lateral(motion.x, 0, motion.z);
+    const float up = std::max(0.0f, motion.y);
+    const float down = std::min(0.0f, motion.y);
+    // 1. Up.
+    float lifted = 0;
+    if (up + lift > 0) {
+      const float startY = centre.y;
+      SweepHit hit;
+      if (Advance(centre, Vec3(0, up + lift, 0), hit)) Record(hit);
+      lifted = std::clamp(centre.y - startY - up, 0.0f, lift);
+    }
+    // 2. Sideways.
+    Slide(centre, lateral, true);
+    // 3. Down.
+    const float drop = lifted - down;
+    const float reach = drop + snap;
+    if (reach <= 0) return centre;
+    SweepHit probe;
+    if (world.SweepCapsule(cc, centre, centre - Vec3(0, reach, 0), probe) && probe.normal.y >= walkableY) {
+      Slide(centre, Vec3(0, -reach, 0), false);
+    } else {
+      if (probe.collider && probe.fraction * reach <= drop && lift > 0) steepLanding = true;
+      Slide(centre, Vec3(0, -drop, 0), false);
+    }
+    return centre;
+  }
+};
+
+}  // namespace
+
+int CharacterController::Move(Vec3 motion) {
+  if (!internal || !internal->inWorld || !isActiveAndEnabled()) return kCollidedNone;
+  PhysicsWorld::Impl& w = *internal->world;
+  w.Prepare();
+  if (!internal->actor || !internal->actor->bullet) return kCollidedNone;
+
+  const Vec3 start = worldCenter();
+  const Vec3 from = w.RecoverFromPenetration(*this, start);
+  const float scaleY = std::abs(WorldScale(gameObject()).y);
+  const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
+  const bool lateral = motion.x != 0 || motion.z != 0;
+  const float step = std::max(0.0f, stepOffset) * scaleY;
+  const float lift = grounded_ && lateral && motion.y <= 0 ? step : 0.0f;
+  const float snap = grounded_ && motion.y <= 0 ? step : 0.0f;
+  const Vec3 direction = Normalized(motion);
+  const float length = glm::length(motion);
+
+  MoveRun stepping{w, *this, walkableY, snap, direction, length};
+  MoveRun flat{w, *this, walkableY, snap, direction, length};
+  Vec3 end = stepping.Run(from, motion, lift);
+  const MoveRun* run = &stepping;
+  if (stepping.steepLanding) {
+    // Stepping up landed on a slope too steep to stand on: walk into it instead.
+    end = flat.Run(from, motion, 0);
+    run = &flat;
+  }
+
+  transform().SetPosition(transform().position() + (end - start));
+  w.PlaceCharacter(*this);
+  const float dt = engine().deltaTime();
+  velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
+  flags_ = run->flags;
+  grounded_ = (flags_ & kCollidedBelow) != 0;
+  for (const auto& hit : run->hits) w.QueueHit(hit);
+  return flags_;
+}
+
+bool CharacterController::isGrounded() const { return grounded_; }
+Vec3 CharacterController::velocity() const { return velocity_; }
+int CharacterController::collisionFlags() const { return flags_; }
+
+void CharacterController::SetHeight(float h) {
+  height = h;
+  Refresh();
+}
+
+void CharacterController::SetRadius(float r) {
+  radius = r;
+  Refresh();
+}
+
+Vec3 CharacterController::worldCenter() const { return transform().TransformPoint(center); }
+
+float CharacterController::worldRadius() const {
+  const Vec3 s = glm::abs(WorldScale(gameObject()));
+  return std::max(1e-3f, std::abs(radius) * std::max(s.x, s.z));
+}
+
+float CharacterController::worldHeight() const {
+  const float s = std::abs(WorldScale(gameObject()).y);
+  return std::max(std::abs(height) * s, 2 * worldRadius());
+}
+
+}  // namespace cw

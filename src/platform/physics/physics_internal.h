@@ -1,0 +1,189 @@
+#pragma once
+// Bullet-side state shared by the physics world, the colliders, the bodies and the capsule.
+// Nothing outside src/platform/physics/ includes this: game code never sees a Bullet type.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace cw {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Our collision groups (not the scene layers, which only filter queries): who may touch whom.
+enum CollisionGroup : int {
+  kGroupStatic = 1,       // colliders without a body
+  kGroupDynamic = 2,      // non-kinematic bodies
+  kGroupKinematic = 4,    // kinematic bodies (navigation agents, held items)
+  kGroupCharacter = 8,    // character capsules
+  kGroupTrigger = 16,     // trigger volumes without a body
+  kGroupBodyTrigger = 32, // trigger volumes carried by a body
+};
+int CollisionMaskOf(int group);
+
+// The product of the local scales up the parent chain (rotation ignored, as a lossy scale).
+Vec3 WorldScale(const GameObject& object);
+
+// One thing in the Bullet world: a body (compound of its colliders), or one collider on its own.
+struct Actor {
+  enum class Kind { kStatic, kTrigger, kBody, kCharacter };
+  Kind kind = Kind::kStatic;
+  GameObject* object = nullptr;       // whose transform places it
+  Rigidbody* body = nullptr;          // kBody; for a trigger, the body that carries it
+  std::vector<Collider*> colliders;   // kBody: its colliders; else the one collider
+  std::vector<Collider*> children;    // kBody: compound child index -> collider
+  std::unique_ptr<btCollisionObject> bullet;  // a btRigidBody for kBody
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::unique_ptr<btStridingMeshInterface> mesh;
+  std::unique_ptr<btMotionState> motion;
+  int group = 0;
+  bool inBullet = false;
+  bool rebuild = false;  // kBody: membership or settings changed
+  // Where it was last put (synced from or written to the transform), to spot moves by game code.
+  Vec3 placedPosition{0};
+  Quat placedRotation = kIdentity;
+  Vec3 placedScale{1};
+  bool kinematic = false;
+
+  Collider* ColliderAt(int childIndex) const;
+  btRigidBody* rigidBody() const { return kind == Kind::kBody ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
+};
+
+struct Collider::Internal {
+  PhysicsWorld::Impl* world = nullptr;
+  std::uint64_t id = 0;  // registration order, for stable event order
+  bool inWorld = false;
+  Actor* actor = nullptr;
+};
+
+struct Rigidbody::Internal {
+  PhysicsWorld::Impl* world = nullptr;
+  bool inWorld = false;
+  Actor* actor = nullptr;
+  // What the Bullet body was last built with; a change rebuilds it.
+  float appliedMass = -1;
+  bool appliedKinematic = false, appliedGravity = true;
+  float appliedDrag = -1, appliedAngularDrag = -1;
+  // Velocity set before the body exists in Bullet.
+  Vec3 pendingVelocity{0}, pendingAngular{0};
+};
+
+// Two colliders touching, keyed so that iteration follows creation order.
+using PairKey = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
+
+struct ContactPair {
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+};
+
+struct PhysicsEvent {
+  enum class Kind { kTriggerEnter, kTriggerExit, kCollisionEnter };
+  Kind kind;
+  PairKey key;
+  Collider* a;
+  Collider* b;
+  Vec3 point{0}, normal{0}, relativeVelocity{0};  // normal points from b towards a
+};
+
+struct QueuedHit {
+  std::uint64_t objectSequence;
+  std::uint64_t order;
+  ControllerColliderHit hit;
+};
+
+// What a capsule sweep ran into.
+struct SweepHit {
+  float fraction = 1;
+  Vec3 point{0}, normal{0};
+  Collider* collider = nullptr;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e) : engine(e) {}
+  ~Impl();
+
+  // World lifetime.
+  void Create();
+  void Destroy();
+  // Before a step or a query: build what was added, resync what game code moved.
+  void Prepare();
+
+  // Registration from the components.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void ForgetCollider(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void ForgetBody(Rigidbody& b);
+  Collider::Internal& StateOf(Collider& c);
+  Rigidbody::Internal& StateOf(Rigidbody& b);
+  void RebuildCollider(Collider& c);  // shape fields changed
+
+  // Building.
+  Rigidbody* OwnerBody(const Collider& c) const;
+  void PlacePending();
+  void PlaceCollider(Collider& c);
+  void BuildSingle(Actor& a);
+  void BuildBody(Actor& a);
+  std::unique_ptr<btCollisionShape> MakeShape(Collider& c, Vec3 scale, Actor& owner);
+  void AddToBullet(Actor& a);
+  void RemoveFromBullet(Actor& a);
+  void DestroyActor(Actor* a);
+  void DetachFromActor(Collider& c);
+  void CheckBodySettings();
+
+  // Transforms.
+  void SyncFromTransforms();
+  void PlacementOf(const Actor& a, Vec3& position, Quat& rotation) const;
+  void MoveActor(Actor& a, Vec3 position, Quat rotation);
+  void WakeBodiesNear(const btCollisionObject& moved);
+  void WriteBackBodies();
+
+  // Contacts and events.
+  PairKey KeyOf(Collider* a, Collider* b) const;
+  void CollectContacts();
+
+  // Capsule support.
+  bool SweepCapsule(CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit);
+  Vec3 RecoverFromPenetration(CharacterController& cc, Vec3 centre);
+  void PlaceCharacter(CharacterController& cc);
+  void QueueHit(const ControllerColliderHit& hit);
+  float ReachFrom(Vec3 origin) const;
+
+  Engine& engine;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<std::unique_ptr<Actor>> actors;  // creation order
+  std::vector<Collider*> colliders;            // in the world, registration order
+  std::vector<Rigidbody*> bodies;              // in the world, registration order
+  std::vector<Collider*> knownColliders;       // every collider holding state from this world
+  std::vector<Rigidbody*> knownBodies;
+  bool dirty = false;
+  bool settingsRead = false;
+  std::uint64_t syncedEpoch = 0;
+  std::uint64_t nextId = 1;
+  std::uint64_t nextHitOrder = 1;
+  Vec3 gravity{0, -9.81f, 0};
+
+  std::map<PairKey, ContactPair> contacts;
+  std::vector<PhysicsEvent> events;
+  std::vector<QueuedHit> hits;
+};
+
+}  // namespace cw

@@ -1,0 +1,212 @@
+// Ray and sphere casts for the game, and the sweeps and contact tests the character capsule moves by.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_internal.h"
+
+namespace cw {
+
+namespace {
+
+Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
+
+Actor* ActorOf(const btBroadphaseProxy* proxy) {
+  return ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+bool Solid(const Actor* a) {
+  return a && a->kind != Actor::Kind::kTrigger && !(a->kind == Actor::Kind::kBody && a->children.empty());
+}
+
+bool OwnedBy(const GameObject& object, const GameObject* caster) {
+  if (!caster) return false;
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o == caster) return true;
+  return false;
+}
+
+// What the game's queries accept: solid colliders on the mask's layers, not the caster's own.
+struct QueryFilter {
+  unsigned layerMask = kAllLayers;
+  const GameObject* caster = nullptr;
+  bool Accepts(const Collider* c) const {
+    return c && !c->isTrigger && (layerMask & (1u << (static_cast<unsigned>(c->layer) & 31u))) &&
+           !OwnedBy(c->gameObject(), caster);
+  }
+};
+
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return Solid(ActorOf(proxy)); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Collider* c = ActorOf(r.m_collisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
+    if (!filter.Accepts(c)) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  QueryFilter filter;
+  Collider* collider = nullptr;
+};
+
+// Sweeps ignore what they start inside of and surfaces they move away from or along, so a shape
+// resting on a floor can slide over it.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, QueryFilter f, const Actor* self)
+      : ClosestConvexResultCallback(from, to), filter(f), self(self), direction((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Actor* a = ActorOf(proxy);
+    return a != self && Solid(a);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    Collider* c = ActorOf(r.m_hitCollisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
+    if (!filter.Accepts(c)) return m_closestHitFraction;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
+    if (r.m_hitFraction <= 0 && skipStartOverlaps) return m_closestHitFraction;
+    collider = c;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  QueryFilter filter;
+  const Actor* self;
+  btVector3 direction;
+  bool skipStartOverlaps = true;
+  Collider* collider = nullptr;
+};
+
+}  // namespace
+
+float PhysicsWorld::Impl::ReachFrom(Vec3 origin) const {
+  btVector3 lo, hi;
+  broadphase->getBroadphaseAabb(lo, hi);
+  float far = 0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+    far = std::max(far, Distance(origin, corner));
+  }
+  return far + 1;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
+                           const GameObject* caster) {
+  Impl& w = *impl_;
+  w.Prepare();
+  if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
+  const Vec3 dir = glm::normalize(direction);
+  // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
+  const float length = std::min(maxDistance, w.ReachFrom(origin));
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  RayCallback cb(from, to, QueryFilter{layerMask, caster});
+  w.world->rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  hit.point = ToVec(cb.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = cb.collider;
+  hit.gameObject = &cb.collider->gameObject();
+  hit.tag = hit.gameObject->tag();
+  return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                              unsigned layerMask, const GameObject* caster) {
+  Impl& w = *impl_;
+  w.Prepare();
+  if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))
+    return false;
+  const Vec3 dir = glm::normalize(direction);
+  const float length = std::min(maxDistance, w.ReachFrom(origin) + radius);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  btSphereShape sphere(radius);
+  SweepCallback cb(from, to, QueryFilter{layerMask, caster}, nullptr);
+  w.world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                           btTransform(btQuaternion::getIdentity(), to), cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  hit.point = ToVec(cb.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = cb.collider;
+  hit.gameObject = &cb.collider->gameObject();
+  hit.tag = hit.gameObject->tag();
+  return true;
+}
+
+// --- Capsule support -----------------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit) {
+  Actor* self = cc.internal ? cc.internal->actor : nullptr;
+  if (!self || !self->shape || glm::length(to - from) < 1e-7f) return false;
+  const btVector3 f = ToBt(from), t = ToBt(to);
+  SweepCallback cb(f, t, QueryFilter{}, self);
+  cb.skipStartOverlaps = false;
+  world->convexSweepTest(static_cast<btConvexShape*>(self->shape.get()), btTransform(btQuaternion::getIdentity(), f),
+                         btTransform(btQuaternion::getIdentity(), t), cb);
+  if (!cb.hasHit() || !cb.collider) return false;
+  hit.fraction = cb.m_closestHitFraction;
+  hit.point = ToVec(cb.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
+  hit.collider = cb.collider;
+  return true;
+}
+
+namespace {
+// Penetrations of the capsule into static geometry and kinematic bodies; dynamic bodies never
+// push it (that is how a crate would shove the player through a wall).
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+  explicit PenetrationCallback(const btCollisionObject* self) : self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Actor* a = ActorOf(proxy);
+    if (!Solid(a) || a->bullet.get() == self) return false;
+    return !(a->kind == Actor::Kind::kBody && !a->kinematic);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float d = cp.getDistance();
+    if (d >= 0) return 0;
+    const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    push += ToVec(n) * -d;
+    deepest = std::max(deepest, -d);
+    return 0;
+  }
+  const btCollisionObject* self;
+  Vec3 push{0};
+  float deepest = 0;
+};
+}  // namespace
+
+Vec3 PhysicsWorld::Impl::RecoverFromPenetration(CharacterController& cc, Vec3 centre) {
+  Actor* self = cc.internal ? cc.internal->actor : nullptr;
+  if (!self || !self->bullet) return centre;
+  btCollisionObject* object = self->bullet.get();
+  for (int i = 0; i < 4; ++i) {
+    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    PenetrationCallback cb(object);
+    world->contactTest(object, cb);
+    if (cb.deepest < 1e-4f) break;
+    // Several contacts can push the same way; never move further than the deepest one asks.
+    const float len = glm::length(cb.push);
+    centre += len > cb.deepest ? cb.push * (cb.deepest / len) : cb.push;
+  }
+  object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(self->placedPosition)));
+  return centre;
+}
+
+void PhysicsWorld::Impl::PlaceCharacter(CharacterController& cc) {
+  Actor* a = cc.internal ? cc.internal->actor : nullptr;
+  if (!a || !a->bullet) return;
+  Vec3 p;
+  Quat r;
+  PlacementOf(*a, p, r);
+  MoveActor(*a, p, r);
+}
+
+void PhysicsWorld::Impl::QueueHit(const ControllerColliderHit& hit) {
+  hits.push_back(QueuedHit{hit.controller->gameObject().sequence(), nextHitOrder++, hit});
+}
+
+}  // namespace cw

@@ -1,0 +1,221 @@
+#include "player/first_person_controller.h"
+
+#include "platform/core/engine.h"
+#include "platform/media/media.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+namespace {
+template <class Effect>
+std::function<void(FirstPersonController&, const nlohmann::json&, BuildContext&)> ReadFloats(
+    Effect FirstPersonController::*member, std::vector<std::pair<const char*, float Effect::*>> keys) {
+  return [member, keys](FirstPersonController& c, const nlohmann::json& j, BuildContext& ctx) {
+    if (!j.is_object()) throw FieldError("expected an object of settings");
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (auto& [name, field] : keys) {
+        if (key != name) continue;
+        known = true;
+        try {
+          FieldCodec<float>::Read(value, (c.*member).*field, ctx);
+        } catch (const FieldError& e) {
+          throw FieldError(key + ": " + e.what());
+        }
+      }
+      if (!known) throw FieldError("unknown key '" + key + "'");
+    }
+  };
+}
+}  // namespace
+
+Transform* FirstPersonController::cameraTransform() const {
+  GameObject* o = m_Camera.get();
+  return o ? &o->transform() : nullptr;
+}
+
+void FirstPersonController::Start() {
+  m_Capsule = gameObject().GetComponent<CharacterController>();
+  if (!m_Capsule) engine().Log("FirstPersonController on '" + gameObject().name() + "' needs a CharacterController on the same object");
+  Camera* camera = Camera::Main(engine());
+  m_Camera = camera ? &camera->gameObject() : nullptr;
+  if (!camera) engine().Log("FirstPersonController: no main camera (an enabled Camera tagged MainCamera); the view will not tilt");
+  if (Transform* cam = cameraTransform()) m_OriginalCameraPosition = cam->localPosition();
+  m_FovKick.Setup(camera);
+  m_HeadBob.Setup(m_OriginalCameraPosition, m_StepInterval);
+  m_StepCycle = 0;
+  m_NextStep = 0;
+  m_Jumping = false;
+  m_Audio = gameObject().GetComponent<AudioSource>();
+  if (Transform* cam = cameraTransform()) m_MouseLook.Init(transform(), *cam);
+  else m_MouseLook.m_CharacterTargetRot = transform().localRotation();
+}
+
+void FirstPersonController::Update() {
+  // 1. Speed, from the stance and the drink.
+  if (VariblesGlobal::PositionUP) m_RunSpeed = 4.0f + VariblesGlobal::EnergySpeed;
+  else m_RunSpeed = 2.0f + 0.5f * VariblesGlobal::EnergySpeed;
+  // 2. Look.
+  RotateView();
+  // 3. Jump request for the next physics step.
+  m_Jump = JumpAxis;
+  m_JumpBob.Advance(engine().deltaTime());
+  if (!m_Capsule) return;
+  const bool grounded = m_Capsule->isGrounded();
+  // 4. Landing.
+  if (!m_PreviouslyGrounded && grounded) {
+    m_JumpBob.Start();
+    PlayLandingSound();
+    m_MoveDir.y = 0;
+    m_Jumping = false;
+  }
+  // 5. Walked off an edge: fall from rest, not with the stick-to-ground speed.
+  if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
+  m_PreviouslyGrounded = grounded;
+}
+
+void FirstPersonController::RotateView() {
+  m_MouseLook.LookRotation(transform(), cameraTransform(), engine().deltaTime());
+}
+
+void FirstPersonController::FixedUpdate() {
+  if (!m_Capsule || !m_Capsule->isActiveAndEnabled()) return;
+  const float dt = engine().fixedDeltaTime();
+  float speed = 0;
+  // 1. Input.
+  GetInput(speed);
+  // 2. Along the body's facing.
+  Vec3 desiredMove = transform().forward() * m_Input.y + transform().right() * m_Input.x;
+  // 3. Onto the surface below, so that slopes are walked at full speed.
+  RaycastHit hit;
+  Vec3 normal = kUp;
+  if (engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
+                                    kAllLayers, &gameObject()))
+    normal = hit.normal;
+  desiredMove = Normalized(ProjectOnPlane(desiredMove, normal));
+  // 4. Horizontal speed.
+  m_MoveDir.x = desiredMove.x * speed;
+  m_MoveDir.z = desiredMove.z * speed;
+  // 5. Vertical: pressed to the ground, or falling.
+  if (m_Capsule->isGrounded()) {
+    m_MoveDir.y = -m_StickToGroundForce;
+    if (m_Jump) {
+      m_MoveDir.y = m_JumpSpeed;
+      PlayJumpSound();
+      m_Jump = false;
+      m_Jumping = true;
+    }
+  } else {
+    m_MoveDir += engine().physics().gravity() * m_GravityMultiplier * dt;
+  }
+  // 6. Move.
+  m_CollisionFlags = m_Capsule->Move(m_MoveDir * dt);
+  // 7-9. Footsteps, camera, pointer.
+  ProgressStepCycle(speed);
+  UpdateCameraPosition(speed);
+  m_MouseLook.UpdateCursorLock();
+}
+
+void FirstPersonController::GetInput(float& speed) {
+  speed = m_IsWalking ? m_WalkSpeed : m_RunSpeed;
+  m_Input = RunAxis;
+  // A corner of the joystick is no faster than straight ahead.
+  if (glm::length(m_Input) > 1.0f) m_Input = glm::normalize(m_Input);
+}
+
+void FirstPersonController::ProgressStepCycle(float speed) {
+  const float dt = engine().fixedDeltaTime();
+  const Vec3 velocity = m_Capsule->velocity();
+  if (glm::dot(velocity, velocity) > 0 && (m_Input.x != 0 || m_Input.y != 0))
+    m_StepCycle += (glm::length(velocity) + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten)) * dt;
+  if (!(m_StepCycle > m_NextStep)) return;
+  m_NextStep = m_StepCycle + m_StepInterval;
+  PlayFootStepAudio();
+}
+
+void FirstPersonController::UpdateCameraPosition(float speed) {
+  if (!m_UseHeadBob) return;
+  Transform* cam = cameraTransform();
+  if (!cam) return;
+  const float velocity = glm::length(m_Capsule->velocity());
+  Vec3 p;
+  if (velocity > 0 && m_Capsule->isGrounded()) {
+    p = m_HeadBob.DoHeadBob(velocity + speed * (m_IsWalking ? 1.0f : m_RunstepLenghten), engine().fixedDeltaTime());
+    p.y -= m_JumpBob.Offset();
+  } else {
+    p = cam->localPosition();
+    p.y = m_OriginalCameraPosition.y - m_JumpBob.Offset();
+  }
+  cam->SetLocalPosition(p);
+}
+
+void FirstPersonController::OnControllerColliderHit(const ControllerColliderHit& hit) {
+  // Standing on something pushes nothing.
+  if (m_CollisionFlags == kCollidedBelow) return;
+  Rigidbody* body = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+  if (!body || body->isKinematic || !m_Capsule) return;
+  body->AddForceAtPosition(m_Capsule->velocity() * 0.1f, hit.point, ForceMode::kImpulse);
+}
+
+void FirstPersonController::PlayLandingSound() {
+  if (m_Audio) {
+    m_Audio->clip = m_LandSound;
+    m_Audio->Play();
+  }
+  m_NextStep = m_StepCycle + 0.5f;
+}
+
+void FirstPersonController::PlayJumpSound() {
+  if (!m_Audio) return;
+  m_Audio->clip = m_JumpSound;
+  m_Audio->Play();
+}
+
+void FirstPersonController::PlayFootStepAudio() {
+  if (!m_Capsule || !m_Capsule->isGrounded() || !m_Audio) return;
+  const int count = static_cast<int>(m_FootstepSounds.size());
+  if (count == 0) return;
+  // Element 0 is the clip just played: draw from the others so no clip plays twice running.
+  const int n = count > 1 ? engine().random().Range(1, count) : 0;
+  m_Audio->clip = m_FootstepSounds[n];
+  m_Audio->PlayOneShot(m_Audio->clip);
+  std::swap(m_FootstepSounds[n], m_FootstepSounds[0]);
+}
+
+void FirstPersonController::Register(Registry& r) {
+  using C = FirstPersonController;
+  r.Add<C>("FirstPersonController")
+      .Field("m_IsWalking", &C::m_IsWalking)
+      .Field("m_WalkSpeed", &C::m_WalkSpeed)
+      .Field("m_RunSpeed", &C::m_RunSpeed)
+      .Field("m_RunstepLenghten", &C::m_RunstepLenghten)
+      .Field("m_JumpSpeed", &C::m_JumpSpeed)
+      .Field("m_StickToGroundForce", &C::m_StickToGroundForce)
+      .Field("m_GravityMultiplier", &C::m_GravityMultiplier)
+      .Custom("m_MouseLook", [](C& c, const nlohmann::json& j, BuildContext& ctx) { MouseLook::Read(c.m_MouseLook, j, ctx); })
+      .Field("m_UseFovKick", &C::m_UseFovKick)
+      .Custom("m_FovKick", ReadFloats<FovKick>(&C::m_FovKick, {{"FOVIncrease", &FovKick::FOVIncrease},
+                                                                {"TimeToIncrease", &FovKick::TimeToIncrease},
+                                                                {"TimeToDecrease", &FovKick::TimeToDecrease}}))
+      .Field("m_UseHeadBob", &C::m_UseHeadBob)
+      .Custom("m_HeadBob", ReadFloats<HeadBob>(&C::m_HeadBob, {{"HorizontalBobRange", &HeadBob::HorizontalBobRange},
+                                                               {"VerticalBobRange", &HeadBob::VerticalBobRange},
+                                                               {"VerticalToHorizontalRatio", &HeadBob::VerticalToHorizontalRatio}}))
+      .Custom("m_JumpBob", ReadFloats<LandingDip>(&C::m_JumpBob, {{"BobDuration", &LandingDip::BobDuration},
+                                                                  {"BobAmount", &LandingDip::BobAmount}}))
+      .Field("m_StepInterval", &C::m_StepInterval)
+      .Field("m_FootstepSounds", &C::m_FootstepSounds)
+      .Field("m_JumpSound", &C::m_JumpSound)
+      .Field("m_LandSound", &C::m_LandSound)
+      .Field("TimeLeftenergy", &C::TimeLeftenergy)
+      .Field("m_YRotation", &C::m_YRotation)
+      .Field("RunAxis", &C::RunAxis)
+      .Field("JumpAxis", &C::JumpAxis)
+      .Op("PlayLandingSound", &C::PlayLandingSound)
+      .Op("PlayJumpSound", &C::PlayJumpSound)
+      .Op("PlayFootStepAudio", &C::PlayFootStepAudio);
+}
+
+}  // namespace cw

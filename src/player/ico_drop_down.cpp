@@ -1,0 +1,14 @@
+#include "player/ico_drop_down.h"
+
+#include "platform/core/engine.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+void IcoDropDown::ClickIco() {
+  VariblesGlobal::SelectObject = "";
+  VariblesGlobal::ActionDropDown = 1;
+  engine().Instantiate("Sound/SoundPut");
+}
+
+}  // namespace cw

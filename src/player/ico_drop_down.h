@@ -1,0 +1,14 @@
+#pragma once
+// The drop control's tap: empty the hand and leave the item in the world. The held-item controller
+// sees the change in its next update and puts the item down at the drop point. No data keys.
+
+#include "platform/core/component.h"
+
+namespace cw {
+
+class IcoDropDown : public Component {
+ public:
+  void ClickIco();
+};
+
+}  // namespace cw

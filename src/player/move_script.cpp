@@ -1,0 +1,32 @@
+#include "player/move_script.h"
+
+#include "platform/core/engine.h"
+#include "player/first_person_controller.h"
+#include "player/fixed_touch_field.h"
+#include "player/joystick.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+void MoveScript::Start() {
+  MoveJoystick = engine().Find("Fixed Joystick");
+  JumpButton = engine().Find("JoyButton");
+  TouchField = engine().Find("TouchField");
+}
+
+void MoveScript::Update() {
+  auto* controller = gameObject().GetComponent<FirstPersonController>();
+  if (!controller) return;
+  auto* joystick = MoveJoystick ? MoveJoystick->GetComponent<FixedJoystick>() : nullptr;
+  auto* field = TouchField ? TouchField->GetComponent<FixedTouchField>() : nullptr;
+  if (VariblesGlobal::PlayerHide != 0) controller->RunAxis = Vec2(0, 0);
+  else controller->RunAxis = joystick ? joystick->Direction() : Vec2(0, 0);
+  controller->m_MouseLook.LookAxis = field ? field->TouchDist : Vec2(0, 0);
+}
+
+void MoveScript::Register(Registry& r) {
+  // After the joystick and the touch field, before the controller reads the axes.
+  r.Add<MoveScript>("MoveScript").Field("State", &MoveScript::State).Field("TimerAchiev", &MoveScript::TimerAchiev).Order(-10);
+}
+
+}  // namespace cw

@@ -1,0 +1,28 @@
+#pragma once
+// The glue on "FPSController": copies the joystick into the controller's RunAxis (zero while the
+// player is hidden or being caught) and the touch field into the look control's LookAxis.
+//
+// Scene keys: State, TimerAchiev (kept, not used).
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+
+namespace cw {
+
+class Registry;
+
+class MoveScript : public Component {
+ public:
+  ObjectRef MoveJoystick;  // "Fixed Joystick"
+  ObjectRef JumpButton;    // "JoyButton", found and not used
+  ObjectRef TouchField;    // "TouchField"
+  int State = 0;           // not used
+  float TimerAchiev = 0;   // not used
+
+  void Start() override;
+  void Update() override;
+
+  static void Register(Registry& r);
+};
+
+}  // namespace cw

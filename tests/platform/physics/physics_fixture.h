@@ -1,0 +1,113 @@
+#pragma once
+// Physics tests drive a small scene through a real engine whose registry holds the platform types
+// plus a probe that records its physics callbacks and can walk a capsule or carry its object.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/platform_components.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "support/harness.h"
+
+namespace cw::test {
+
+class PhysicsProbe : public Component {
+ public:
+  Vec3 walk{0};   // capsule velocity applied with Move every fixed step
+  Vec3 carry{0};  // transform velocity applied every fixed step (kinematic movers)
+  std::vector<std::string> log;
+  std::vector<ControllerColliderHit> hits;
+  int lastFlags = 0;
+
+  void FixedUpdate() override {
+    const float dt = engine().deltaTime();
+    if (walk != Vec3(0))
+      if (auto* cc = gameObject().GetComponent<CharacterController>()) lastFlags = cc->Move(walk * dt);
+    if (carry != Vec3(0)) transform().Translate(carry * dt);
+  }
+  void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject().name()); }
+  void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.gameObject().name()); }
+  void OnCollisionEnter(const Collision& c) override { log.push_back("collide " + c.gameObject->name()); }
+  void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+  int Count(const std::string& entry) const {
+    int n = 0;
+    for (const auto& e : log) n += e == entry;
+    return n;
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() : dir_(FreshTempDir("physics")) {
+    RegisterPlatformComponents(registry_);
+    registry_.Add<PhysicsProbe>("PhysicsProbe");
+    NewEngine();
+  }
+  ~PhysicsTest() override {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  void NewEngine() {
+    engine_.reset();
+    EngineConfig config;
+    config.assetsDir = dir_ / "assets";
+    config.dataDir = dir_ / "data";
+    engine_ = std::make_unique<Engine>(registry_, config);
+  }
+
+  // `objects` is the JSON array of the scene's objects.
+  void Load(const std::string& objects, const std::string& settings = "{}") {
+    const auto file = dir_ / "scene.json";
+    WriteFile(file, R"({"name": "physics", "settings": )" + settings + R"(, "objects": )" + objects + "}");
+    engine_->LoadSceneFileNow(file);
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine_->Frame(kStep);
+  }
+
+  GameObject& Get(const std::string& name) {
+    GameObject* o = engine_->scene().FindIncludingInactive(name);
+    if (!o) throw std::runtime_error("no object named " + name);
+    return *o;
+  }
+  template <class T>
+  T& Comp(const std::string& name) {
+    T* c = Get(name).GetComponent<T>();
+    if (!c) throw std::runtime_error(name + " lacks the component");
+    return *c;
+  }
+  PhysicsProbe& Probe(const std::string& name) { return Comp<PhysicsProbe>(name); }
+  Vec3 Pos(const std::string& name) { return Get(name).transform().position(); }
+  PhysicsWorld& Physics() { return engine_->physics(); }
+  Engine& engine() { return *engine_; }
+
+  static constexpr float kStep = 0.02f;  // one frame, one fixed step
+
+  // Pieces of scenes.
+  static std::string Floor() {
+    return R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
+  }
+  static std::string Player(Vec3 at, const std::string& extra = "") {
+    return R"({"name": "Player", "tag": "Player", "position": )" + Vec(at) +
+           R"(, "components": [{"type": "CharacterController", "radius": 0.5, "height": 1.8, "stepOffset": 0.3,
+              "slopeLimit": 45}, {"type": "PhysicsProbe"})" + extra + "]}";
+  }
+  static std::string Vec(Vec3 v) {
+    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+  }
+
+ private:
+  std::filesystem::path dir_;
+  Registry registry_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace cw::test
