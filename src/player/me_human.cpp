@@ -226,7 +226,8 @@ void MeHuman::PutDown(const HeldItem& item) {
   SetActive(this->*item.model, false);
   if (GameObject* world = (this->*item.world).get()) {
     world->SetActive(true);
-    if (GameObject* drop = FPSimpulse.get()) world->transform().SetPosition(drop->transform().position() + item.offset);
+    if (GameObject* drop = FPSimpulse.get())
+      world->transform().SetPosition(drop->transform().position() + item.offset);
   }
   AnimT2 = "";
 }

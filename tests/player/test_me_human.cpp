@@ -18,9 +18,10 @@ constexpr float kDt = 0.05f;
 using G = VariblesGlobal;
 
 const char* const kHandModels[] = {
-    "FPS_keyDark", "FPS_keyGreen", "FPS_keyRed",  "FPS_saw",     "FPS_pistol",       "FPS_crowbar", "FPS_axe",
-    "FPS_screwdriver", "FPS_knife", "FPS_wrench01", "FPS_kusachki", "FPS_wood",      "FPS_tabcode", "FPS_molotok",
-    "FPS_wheel", "FPS_jerrycan", "FPS_keycar", "FPS_canoe_paddle", "FPS_map", "FPS_meat"};
+    "FPS_keyDark",  "FPS_keyGreen", "FPS_keyRed",   "FPS_saw",          "FPS_pistol",
+    "FPS_crowbar",  "FPS_axe",      "FPS_screwdriver", "FPS_knife",     "FPS_wrench01",
+    "FPS_kusachki", "FPS_wood",     "FPS_tabcode",  "FPS_molotok",      "FPS_wheel",
+    "FPS_jerrycan", "FPS_keycar",   "FPS_canoe_paddle", "FPS_map",      "FPS_meat"};
 
 void ExpectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);

@@ -190,8 +190,10 @@ TEST_F(PlayerRoom, WalkingSpeedFollowsStanceAndDrink) {
   for (Case c : {Case{true, 0, 4}, Case{true, 2, 6}, Case{false, 0, 2}, Case{false, 2, 3}}) {
     if (c.standing) crouch.HumanUp();
     else crouch.HumanDown();
-    VariblesGlobal::EnergySpeed = c.energy;
+    // The held-item controller on the rig turns a running drink into the bonus.
+    VariblesGlobal::BankaEnergyTime = c.energy > 0 ? 60.0f : 0.0f;
     h.Frames(40);
+    EXPECT_FLOAT_EQ(VariblesGlobal::EnergySpeed, c.energy);
     EXPECT_FLOAT_EQ(fpc().m_RunSpeed, c.speed);
     const float walked = Walk({0, 1}, 1.0f);
     EXPECT_NEAR(walked, c.speed, 0.05f * c.speed) << "standing " << c.standing << ", energy " << c.energy;
@@ -234,6 +236,28 @@ TEST_F(PlayerRoom, JoystickFollowsTheFingerWithinItsRadius) {
   EXPECT_NEAR(stick().Direction().x, 1.0f, 1e-4f) << "a finger beyond the rim reads as full deflection";
   EXPECT_NEAR(stick().Direction().y, 0.0f, 1e-4f);
   stick().OnPointerUp(PointerEventData{0, centre, &stickObject});
+  EXPECT_EQ(stick().Direction(), Vec2(0, 0));
+}
+
+TEST_F(PlayerRoom, ScreenPressesReachTheTouchFieldAndTheJoystick) {
+  h.Frames(2);
+  UiRect r;
+  ASSERT_TRUE(stick().ScreenRect(r));
+  const Vec2 stickAt(r.x + r.w / 2, r.y + r.h);  // top rim: straight ahead
+  auto& input = h.engine().input();
+  input.SetTouches({Touch{0, kFieldPoint}, Touch{1, stickAt}});
+  input.QueuePointerDown(0, kFieldPoint);
+  input.QueuePointerDown(1, stickAt);
+  h.Frame();
+  EXPECT_TRUE(field().Pressed);
+  EXPECT_NEAR(stick().Direction().y, 1.0f, 1e-4f);
+  input.SetTouches({Touch{0, kFieldPoint + Vec2(25, 0)}, Touch{1, stickAt}});
+  h.Frame();
+  EXPECT_NEAR(Yaw(), 10.0f, 0.01f);
+  input.QueuePointerUp(0, kFieldPoint + Vec2(25, 0));
+  input.QueuePointerUp(1, stickAt);
+  h.Frame();
+  EXPECT_FALSE(field().Pressed);
   EXPECT_EQ(stick().Direction(), Vec2(0, 0));
 }
 
@@ -304,12 +328,16 @@ TEST_F(PlayerRoom, WalkingIntoALooseBodyPushesItWithATenthOfTheVelocity) {
   h.Frames(30);
   auto& crate = h.Component<Rigidbody>("Crate");
   stick().SetInput({0, 1});
+  // One fixed step a frame, so the first push is the only one when it is seen.
   int frames = 0;
-  while (Magnitude(crate.velocity()) == 0 && frames++ < 120) h.Frame();
+  while (Magnitude(crate.velocity()) == 0 && frames++ < 120) h.Frame(0.02f);
   ASSERT_LT(frames, 120) << "the crate was never reached";
-  // One push per contact step: the crate's first speed is 0.1 x 4 m/s over its 1 kg.
-  EXPECT_NEAR(crate.velocity().z, 0.4f, 0.15f);
-  EXPECT_NEAR(crate.velocity().y, 0.0f, 0.05f);
+  const Vec3 push = capsule().velocity() * 0.1f;  // the blocked step's own velocity, over 1 kg
+  ASSERT_GT(push.z, 0.0f);
+  EXPECT_NEAR(Distance(crate.velocity(), push), 0.0f, 1e-4f);
+  const float crateZ = h.Get("Crate").transform().position().z;
+  h.Seconds(1, 0.02f);
+  EXPECT_GT(h.Get("Crate").transform().position().z, crateZ + 0.3f) << "kept walking, the player shoves it along";
 }
 
 TEST_F(PlayerRoom, KinematicBodiesAndTheFloorAreNotPushed) {
@@ -368,6 +396,36 @@ TEST_F(PlayerRoom, OneFootstepClipStillPlaysAndNoneIsSilent) {
   EXPECT_TRUE(Footsteps().empty());
 }
 
+TEST_F(PlayerRoom, CameraBobsWhileWalkingAndDipsAfterALanding) {
+  h.Frames(40);
+  const float eye = fpc().m_OriginalCameraPosition.y;
+  EXPECT_NEAR(camera().localPosition().y, eye, 1e-4f);
+  stick().SetInput({0, 1});
+  float low = eye, high = eye;
+  for (int i = 0; i < 120; ++i) {
+    h.Frame();
+    low = std::min(low, camera().localPosition().y);
+    high = std::max(high, camera().localPosition().y);
+  }
+  EXPECT_LT(low, eye - 0.05f);
+  EXPECT_GT(high, eye + 0.05f);
+  EXPECT_GE(low, eye - 0.1f - 1e-4f);
+  stick().SetInput({0, 0});
+  h.Frames(5);
+  EXPECT_NEAR(camera().localPosition().y, eye, 1e-4f) << "standing still, the camera is back at eye height";
+
+  body().transform().Translate({0, 2, 0});
+  h.engine().journal().Clear();
+  low = eye;
+  for (int i = 0; i < 90; ++i) {
+    h.Frame();
+    low = std::min(low, camera().localPosition().y);
+  }
+  EXPECT_EQ(h.Count("sound", "resource", "Land"), 1);
+  EXPECT_LT(low, eye - 0.05f) << "the landing dips the view";
+  EXPECT_NEAR(camera().localPosition().y, eye, 1e-4f) << "and it comes back up";
+}
+
 TEST_F(PlayerRoom, FrameRateOverlayReportsTheWindowsExtremes) {
   h.Frame(0.02f);
   auto& fps = h.Component<FPS>("Overlay");
@@ -380,6 +438,30 @@ TEST_F(PlayerRoom, FrameRateOverlayReportsTheWindowsExtremes) {
   h.Frame(0.01f);
   EXPECT_EQ(fps.label, "FPS Min:20 Max:100");
   EXPECT_EQ(fps.guiStyle.fontSize, 30);
+}
+
+TEST(PlayerData, ABodyWithoutCapsuleOrCameraSaysSoAndKeepsRunning) {
+  Harness h;
+  h.Scene(R"([{"name": "FPSController", "components": [{"type": "FirstPersonController"}, {"type": "MoveScript"}]}])");
+  h.Frames(5);
+  int logs = 0;
+  for (auto& e : h.Events("log")) {
+    const std::string text = e["text"];
+    if (text.find("CharacterController") != std::string::npos || text.find("main camera") != std::string::npos) ++logs;
+  }
+  EXPECT_EQ(logs, 2);
+}
+
+TEST(PlayerData, AnUnknownLookSettingIsALoadError) {
+  Harness h;
+  try {
+    h.Scene(R"([{"name": "P", "components": [{"type": "FirstPersonController", "m_MouseLook": {"sensitivity": 2}}]}])");
+    FAIL() << "loaded";
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("m_MouseLook"), std::string::npos) << what;
+    EXPECT_NE(what.find("sensitivity"), std::string::npos) << what;
+  }
 }
 
 }  // namespace

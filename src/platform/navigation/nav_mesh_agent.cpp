@@ -6,6 +6,10 @@
 
 namespace cw {
 
+NavMeshAgent::~NavMeshAgent() {
+  if (world_) world_->RemoveAgent(*this);
+}
+
 void NavMeshAgent::OnEnable() { engine().navigation().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {

@@ -44,6 +44,7 @@ class NavMeshAgent : public Component {
   // In the crowd and standing on a polygon.
   bool isOnNavMesh() const;
 
+  ~NavMeshAgent() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -55,6 +56,8 @@ class NavMeshAgent : public Component {
   bool hasPath_ = false;
   bool stopped_ = false;
   bool arrived_ = false;  // braked within stoppingDistance; the path is kept
+  float closest_ = 0;     // least remaining distance so far on this path (m)
+  float stalledFor_ = 0;  // seconds without progress
   // What the crowd was last given, to notice field changes.
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
 };

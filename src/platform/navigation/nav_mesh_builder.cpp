@@ -68,6 +68,12 @@ rcConfig MakeConfig(const NavigationSettings& s, const std::vector<float>& verts
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), cfg.bmin, cfg.bmax);
+  // Recast puts a flat surface lying on a voxel boundary one voxel up. Boundaries a hair above
+  // the world's multiples of the cell height keep floors at round heights where they are.
+  const float lift = cfg.ch * 0.05f;
+  float base = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch;
+  if (base + lift > cfg.bmin[1]) base -= cfg.ch;
+  cfg.bmin[1] = base + lift;
   return cfg;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -25,6 +26,9 @@ constexpr int kQueryNodes = 4096;
 constexpr float kSnapTiers[][3] = {{1, 2, 1}, {4, 4, 4}, {16, 16, 16}};
 // With no stopping distance Detour only closes in on the end; this near counts as there.
 constexpr float kArriveEpsilon = 0.01f;
+// Less progress along the path than kProgress (m) in kStallTime (s) counts as stalled.
+constexpr float kProgress = 0.01f;
+constexpr float kStallTime = 0.3f;
 // Slower than this the heading is noise.
 constexpr float kTurnMinSpeed = 0.05f;
 
@@ -152,7 +156,10 @@ struct NavigationWorld::Impl {
 NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
-  for (NavMeshAgent* a : agents_) a->world_ = nullptr, a->crowdIndex_ = -1;
+  for (NavMeshAgent* a : agents_) {
+    a->world_ = nullptr;
+    a->crowdIndex_ = -1;
+  }
 }
 
 bool NavigationWorld::hasMesh() const { return impl_->mesh != nullptr; }
@@ -209,7 +216,7 @@ void NavigationWorld::Advance(float dt) {
     // Off the mesh the crowd leaves an agent alone; so do we, until it is warped back.
     if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
     a->transform().SetPosition(ToVec3(ag->npos));
-    CheckArrival(*a);
+    CheckArrival(*a, dt);
     Face(*a, ToVec3(ag->vel), dt);
   }
 }
@@ -297,6 +304,8 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, Vec3 target) {
   if (!impl_->Snap(target, ref, snapped)) return false;
   if (!impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, &snapped.x)) return false;
   agent.destination_ = snapped;
+  agent.closest_ = std::numeric_limits<float>::infinity();
+  agent.stalledFor_ = 0;
   agent.hasPath_ = true;
   agent.stopped_ = false;
   agent.arrived_ = false;
@@ -353,11 +362,22 @@ bool NavigationWorld::AgentOnMesh(const NavMeshAgent& agent) const {
   return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
-void NavigationWorld::CheckArrival(NavMeshAgent& a) {
+void NavigationWorld::CheckArrival(NavMeshAgent& a, float dt) {
   if (!a.hasPath_ || a.stopped_ || a.arrived_) return;
   const dtCrowdAgent* ag = impl_->Agent(a.crowdIndex_);
   if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
-  if (RemainingDistance(a) > std::max(a.stoppingDistance, kArriveEpsilon)) return;
+  const float left = RemainingDistance(a);
+  if (left < a.closest_ - kProgress) {
+    a.closest_ = left;
+    a.stalledFor_ = 0;
+  } else {
+    a.stalledFor_ += dt;
+  }
+  // An agent wider than the mesh's erosion cannot reach an end at the mesh's edge: the crowd
+  // keeps it a radius from the boundary, pressing on at a crawl. Near the end, no progress is there.
+  const bool there = left <= std::max(a.stoppingDistance, kArriveEpsilon);
+  const bool stuckNear = a.stalledFor_ >= kStallTime && left <= std::max(a.stoppingDistance, 2 * a.radius);
+  if (!there && !stuckNear) return;
   a.arrived_ = true;
   HaltAgent(a);
 }

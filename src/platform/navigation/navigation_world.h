@@ -58,7 +58,7 @@ class NavigationWorld {
   void JoinCrowd(NavMeshAgent& agent);
   void LeaveCrowd(NavMeshAgent& agent);
   void SyncParams(NavMeshAgent& agent);
-  void CheckArrival(NavMeshAgent& agent);
+  void CheckArrival(NavMeshAgent& agent, float dt);
   void Face(NavMeshAgent& agent, Vec3 velocity, float dt);
 
   Engine& engine_;

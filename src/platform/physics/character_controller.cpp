@@ -16,11 +16,13 @@ constexpr float kGap = 0.01f;  // kept between the capsule and what it touches
 constexpr int kIterations = 4;
 
 struct MoveRun {
-  MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float snapReach, Vec3 direction, float length)
-      : world(w), cc(c), walkableY(walkable), snap(snapReach), moveDirection(direction), moveLength(length) {}
+  MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float stepHeight, float snapReach, Vec3 direction,
+          float length)
+      : world(w), cc(c), walkableY(walkable), step(stepHeight), snap(snapReach), moveDirection(direction), moveLength(length) {}
   PhysicsWorld::Impl& world;
   CharacterController& cc;
   float walkableY;  // cos(slopeLimit): normals at least this upright are ground
+  float step;       // the step height
   float snap;       // extra reach of the down pass while walking on ground
   Vec3 moveDirection;
   float moveLength;
@@ -28,8 +30,8 @@ struct MoveRun {
   bool steepLanding = false;
   std::vector<ControllerColliderHit> hits;
 
-  void Record(const SweepHit& h) {
-    if (h.normal.y >= walkableY)
+  void Record(const SweepHit& h, bool ground = false) {
+    if (ground || h.normal.y >= walkableY)
       flags |= kCollidedBelow;
     else if (h.normal.y <= -0.7f)
       flags |= kCollidedAbove;
@@ -87,6 +89,7 @@ struct MoveRun {
   }
 
   Vec3 Run(Vec3 centre, Vec3 motion, float lift) {
+    const float feet = centre.y - cc.worldHeight() / 2;
     const Vec3 lateral(motion.x, 0, motion.z);
     const float up = std::max(0.0f, motion.y);
     const float down = std::min(0.0f, motion.y);
@@ -105,13 +108,31 @@ struct MoveRun {
     const float reach = drop + snap;
     if (reach <= 0) return centre;
     SweepHit probe;
-    if (world.SweepCapsule(cc, centre, centre - Vec3(0, reach, 0), probe) && probe.normal.y >= walkableY) {
+    const bool found = world.SweepCapsule(cc, centre, centre - Vec3(0, reach, 0), probe);
+    if (found && probe.normal.y >= walkableY) {
       Slide(centre, Vec3(0, -reach, 0), false);
+    } else if (found && lift > 0 && probe.fraction * reach <= drop + 1e-4f && OnStepEdge(probe, feet)) {
+      // Came down on the edge of a step no higher than the step height: stand on it.
+      Advance(centre, Vec3(0, -reach, 0), probe);
+      Record(probe, true);
     } else {
-      if (probe.collider && probe.fraction * reach <= drop && lift > 0) steepLanding = true;
+      if (found && probe.fraction * reach <= drop && lift > 0) steepLanding = true;
       Slide(centre, Vec3(0, -drop, 0), false);
     }
     return centre;
+  }
+
+  // The rounded bottom touches an edge with a slanted normal; what counts is the face it rests on.
+  bool OnStepEdge(const SweepHit& h, float feet) const {
+    if (h.point.y - feet > step + 1e-3f) return false;
+    Vec3 inward(-h.normal.x, 0, -h.normal.z);
+    if (glm::length(inward) < 1e-4f) return false;
+    inward = glm::normalize(inward) * 0.01f;
+    RaycastHit face;
+    const float rise = 0.05f;
+    return cc.engine().physics().Raycast(h.point + inward + Vec3(0, rise, 0), {0, -1, 0}, rise + 0.02f, face, kAllLayers,
+                                         &cc.gameObject()) &&
+           face.normal.y >= walkableY;
   }
 };
 
@@ -127,15 +148,18 @@ int CharacterController::Move(Vec3 motion) {
   const Vec3 from = w.RecoverFromPenetration(*this, start);
   const float scaleY = std::abs(WorldScale(gameObject()).y);
   const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
-  const bool lateral = motion.x != 0 || motion.z != 0;
+  const float lateral = std::hypot(motion.x, motion.z);
   const float step = std::max(0.0f, stepOffset) * scaleY;
-  const float lift = grounded_ && lateral && motion.y <= 0 ? step : 0.0f;
-  const float snap = grounded_ && motion.y <= 0 ? step : 0.0f;
+  // Walking: on the ground and rising no steeper than a walkable slope (not jumping).
+  const float limit = std::clamp(slopeLimit, 0.0f, 89.0f);
+  const bool walking = grounded_ && motion.y <= lateral * std::tan(glm::radians(limit)) + 1e-6f;
+  const float lift = walking && lateral > 0 ? step : 0.0f;
+  const float snap = walking ? step : 0.0f;
   const Vec3 direction = Normalized(motion);
   const float length = glm::length(motion);
 
-  MoveRun stepping{w, *this, walkableY, snap, direction, length};
-  MoveRun flat{w, *this, walkableY, snap, direction, length};
+  MoveRun stepping{w, *this, walkableY, step, snap, direction, length};
+  MoveRun flat{w, *this, walkableY, step, snap, direction, length};
   Vec3 end = stepping.Run(from, motion, lift);
   const MoveRun* run = &stepping;
   if (stepping.steepLanding) {

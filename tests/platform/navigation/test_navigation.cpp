@@ -169,7 +169,9 @@ TEST_F(NavigationTest, DestinationOffTheMeshSnapsToTheNearestPoint) {
   EXPECT_GT(d.z, 9.0f);
   EXPECT_LE(d.z, 10.0f);
   h.Seconds(10);
-  EXPECT_LT(Distance(WalkerPos(), d), 0.05f);
+  // Its radius (0.5) is wider than the mesh's erosion (0.4): it stops as near the edge as it fits.
+  EXPECT_LT(Distance(WalkerPos(), d), 0.15f);
+  EXPECT_LT(Magnitude(Walker().velocity()), 0.01f);
 }
 
 TEST_F(NavigationTest, FindPathReturnsCornersAroundTheWall) {

@@ -20,14 +20,28 @@ class PhysicsProbe : public Component {
  public:
   Vec3 walk{0};   // capsule velocity applied with Move every fixed step
   Vec3 carry{0};  // transform velocity applied every fixed step (kinematic movers)
+  // Walking as the movement code does: the heading projected onto the ground found by a sphere
+  // cast down; either its horizontal part plus a downward stick speed, or all of it.
+  float walkSpeed = 0;
+  Vec3 heading{0, 0, 1};
+  bool alongSurface = false;
+  float stick = 10;
   std::vector<std::string> log;
   std::vector<ControllerColliderHit> hits;
   int lastFlags = 0;
 
   void FixedUpdate() override {
     const float dt = engine().deltaTime();
-    if (walk != Vec3(0))
-      if (auto* cc = gameObject().GetComponent<CharacterController>()) lastFlags = cc->Move(walk * dt);
+    auto* cc = gameObject().GetComponent<CharacterController>();
+    if (cc && walk != Vec3(0)) lastFlags = cc->Move(walk * dt);
+    if (cc && walkSpeed > 0) {
+      Vec3 dir = heading;
+      RaycastHit ground;
+      if (engine().physics().SphereCast(transform().position(), cc->radius, {0, -1, 0}, cc->height / 2, ground))
+        dir = Normalized(ProjectOnPlane(heading, ground.normal));
+      const Vec3 move = alongSurface ? dir * walkSpeed : Vec3(dir.x * walkSpeed, -stick, dir.z * walkSpeed);
+      lastFlags = cc->Move(move * dt);
+    }
     if (carry != Vec3(0)) transform().Translate(carry * dt);
   }
   void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.gameObject().name()); }
@@ -40,6 +54,10 @@ class PhysicsProbe : public Component {
     return n;
   }
 };
+
+inline std::string Vec(Vec3 v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
 
 class PhysicsTest : public ::testing::Test {
  protected:
@@ -99,9 +117,6 @@ class PhysicsTest : public ::testing::Test {
     return R"({"name": "Player", "tag": "Player", "position": )" + Vec(at) +
            R"(, "components": [{"type": "CharacterController", "radius": 0.5, "height": 1.8, "stepOffset": 0.3,
               "slopeLimit": 45}, {"type": "PhysicsProbe"})" + extra + "]}";
-  }
-  static std::string Vec(Vec3 v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
   }
 
  private:

@@ -98,10 +98,10 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceToBothSidesForEveryKindOfMover
       mover.walk = {0, -1, 4};
     else
       mover.carry = {0, 0, 4};
-    Steps(25);  // halfway: inside
+    Steps(50);  // halfway: inside
     EXPECT_EQ(Probe("Zone").log, std::vector<std::string>{"enter Mover"});
     EXPECT_EQ(mover.log, std::vector<std::string>{"enter Zone"});
-    Steps(75);
+    Steps(50);
     EXPECT_GT(Pos("Mover").z, 3);
     EXPECT_EQ(Probe("Zone").log, (std::vector<std::string>{"enter Mover", "exit Mover"}));
     EXPECT_EQ(mover.log, (std::vector<std::string>{"enter Zone", "exit Zone"}));
@@ -145,7 +145,7 @@ TEST_F(PhysicsTest, KinematicAgentWalkingIntoAWallOrAnAgentReportsCollisionOnceO
   EXPECT_EQ(Probe("Agent").log, std::vector<std::string>{"collide Wall"});
   EXPECT_EQ(Probe("Wall").log, std::vector<std::string>{"collide Agent"});
   Probe("Agent").carry = {0, 0, 0};
-  Get("Agent").transform().SetPosition({2, 1, -3});
+  Get("Agent").transform().SetPosition({2.7f, 1, -3});
   Steps(3);
   EXPECT_EQ(Probe("Other").log, std::vector<std::string>{"collide Agent"});
   EXPECT_EQ(Probe("Agent").Count("collide Other"), 1);
