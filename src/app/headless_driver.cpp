@@ -203,15 +203,16 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
     std::vector<Vec3> corners;
     Vec3 next = to;
-    if (e.navigation().FindPath(from, to, corners))
-      for (const Vec3& c : corners) {
-        Vec3 d2 = c - from;
-        d2.y = 0;
-        if (Magnitude(d2) > 0.3f) {
-          next = c;
-          break;
-        }
+    // A partial path (goal unreachable) still leads as close as the mesh allows.
+    e.navigation().FindPath(from, to, corners);
+    for (const Vec3& c : corners) {
+      Vec3 d2 = c - from;
+      d2.y = 0;
+      if (Magnitude(d2) > 0.3f) {
+        next = c;
+        break;
       }
+    }
     Vec3 dir = next - from;
     dir.y = 0;
     dir = Normalized(dir);
