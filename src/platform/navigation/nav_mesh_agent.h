@@ -1,7 +1,7 @@
 #pragma once
 // An agent steered over the navmesh by the navigation world's crowd. Each frame after Update the
 // crowd moves it and it writes its world position into its object and turns the object (yaw only,
-// at most angularSpeed) toward where it walks. Scene keys (docs/scenes-navigation.md):
+// at most angularSpeed) toward where it walks. Scene keys (docs/scenes.md, Navigation):
 //   speed 3.5 (m/s), acceleration 8 (m/s^2), angularSpeed 120 (deg/s), stoppingDistance 0 (m),
 //   radius 0.5 (m), height 2 (m), autoBraking true
 // Field changes at run time take effect in the next navigation advance.

@@ -1,4 +1,4 @@
-// The physics component types the scenes may name, with their keys (docs/scenes-physics.md).
+// The physics component types the scenes may name, with their keys (docs/scenes.md, Physics).
 
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
