@@ -126,24 +126,22 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 const Template* Engine::LoadResource(const std::string& path) { return resources_.Load(path); }
 
-GameObject* Engine::Instantiate(const Template& resource) {
-  if (!scene_) return nullptr;
-  SceneBuilder builder(*this, *scene_);
-  GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
-  root.resourcePath_ = resource.path;
-  builder.Finish();
-  journal_.Record("instantiate", {{"resource", resource.path}, {"name", root.name()}});
-  root.Awaken();
-  return &root;
-}
+GameObject* Engine::Instantiate(const Template& resource) { return Build(resource, std::nullopt); }
 
 GameObject* Engine::Instantiate(const Template& resource, Vec3 position, Quat rotation) {
+  return Build(resource, std::make_pair(position, rotation));
+}
+
+// Placement is set before Awake, so an instance wakes (and plays its sound) where it belongs.
+GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
   if (!scene_) return nullptr;
   SceneBuilder builder(*this, *scene_);
   GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
   root.resourcePath_ = resource.path;
-  root.transform().SetPosition(position);
-  root.transform().SetRotation(rotation);
+  if (placement) {
+    root.transform().SetPosition(placement->first);
+    root.transform().SetRotation(placement->second);
+  }
   builder.Finish();
   journal_.Record("instantiate", {{"resource", resource.path}, {"name", root.name()}});
   root.Awaken();

@@ -94,7 +94,7 @@ class Engine {
   void RequestQuit(int code);
 
  private:
-  void ReplaceScene(std::unique_ptr<Scene> next);
+  GameObject* Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement);
   void RunStarts();
   void RunFixedSteps(float dt);
 
