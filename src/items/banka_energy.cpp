@@ -8,6 +8,7 @@
 #include "platform/ui/ui.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
+#include "ui/on_canvas.h"
 
 namespace cw {
 
@@ -32,10 +33,7 @@ void BankaEnergy::TakeObject() {
     OpenHint(engine(), VariblesGlobalText::Text57);
   }
   if (!engine().Find("IcoBankaEnergy")) {
-    if (GameObject* icon = engine().Instantiate("UI/IcoBankaEnergy")) {
-      icon->SetName("IcoBankaEnergy");
-      if (GameObject* canvas = engine().Find("Canvas")) icon->SetParent(canvas, false);
-    }
+    CreateOnCanvas(engine(), "UI/IcoBankaEnergy", "IcoBankaEnergy");
   }
   engine().Destroy(&gameObject());
 }

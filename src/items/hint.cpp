@@ -3,17 +3,14 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "state/varibles_global.h"
+#include "ui/on_canvas.h"
 
 namespace cw {
 
 bool OpenHint(Engine& engine, const std::string& text) {
   if (engine.Find("infobox")) return false;
   VariblesGlobal::infoboxText = text;
-  GameObject* box = engine.Instantiate("UI/infobox");
-  if (!box) return false;
-  box->SetName("infobox");
-  if (GameObject* canvas = engine.Find("Canvas")) box->SetParent(canvas, false);
-  return true;
+  return CreateOnCanvas(engine, "UI/infobox", "infobox") != nullptr;
 }
 
 void infoboxText::Start() {

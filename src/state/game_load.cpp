@@ -7,6 +7,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui.h"
 #include "state/varibles_global.h"
+#include "ui/on_canvas.h"
 
 namespace cw {
 
@@ -70,13 +71,13 @@ void GameLoad::Start() {
   PlaceItem("SpawnWheel", "gm_wheel1");
 
   // 7-9. The mode mark.
-  if (VariblesGlobal::GameMode == 0) CreateMark("UI/icoGhost", "icoGhost");
+  if (VariblesGlobal::GameMode == 0) CreateOnCanvas(engine(), "UI/icoGhost", "icoGhost");
   if (VariblesGlobal::GameMode == 2) {
-    CreateMark("UI/icoDevil", "icoDevil");
+    CreateOnCanvas(engine(), "UI/icoDevil", "icoDevil");
     VariblesGlobal::SpeedKick = 750;
   }
   if (VariblesGlobal::GameMode == 3) {
-    CreateMark("UI/IcoChick", "IcoChick");
+    CreateOnCanvas(engine(), "UI/IcoChick", "IcoChick");
     VariblesGlobal::SpeedKick = 250;
   }
 }
@@ -92,13 +93,6 @@ void GameLoad::PlaceItem(const char* spotTag, const char* itemName) {
   }
   for (auto& spot : respawns)
     if (spot) engine().Destroy(spot.get());
-}
-
-void GameLoad::CreateMark(const char* resource, const char* name) {
-  GameObject* mark = engine().Instantiate(resource);
-  if (!mark) return;
-  mark->SetName(name);
-  if (GameObject* canvas = engine().Find("Canvas")) mark->SetParent(canvas, false);
 }
 
 void GameLoad::Update() {

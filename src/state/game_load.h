@@ -27,7 +27,6 @@ class GameLoad : public Component {
 
  private:
   void PlaceItem(const char* spotTag, const char* itemName);
-  void CreateMark(const char* resource, const char* name);
   void Bark();
 };
 

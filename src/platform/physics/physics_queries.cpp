@@ -92,6 +92,21 @@ float PhysicsWorld::Impl::ReachFrom(Vec3 origin) const {
   return far + 1;
 }
 
+namespace {
+// Both queries' callbacks keep the closest hit the same way; this turns it into the game's RaycastHit.
+template <class Callback>
+bool FillHit(const Callback& cb, float length, RaycastHit& hit) {
+  if (!cb.hasHit() || !cb.collider) return false;
+  hit.point = ToVec(cb.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = cb.collider;
+  hit.gameObject = &cb.collider->gameObject();
+  hit.tag = hit.gameObject->tag();
+  return true;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
                            const GameObject* caster) {
   Impl& w = *impl_;
@@ -103,14 +118,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   RayCallback cb(from, to, QueryFilter{layerMask, caster});
   w.world->rayTest(from, to, cb);
-  if (!cb.hasHit() || !cb.collider) return false;
-  hit.point = ToVec(cb.m_hitPointWorld);
-  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = cb.collider;
-  hit.gameObject = &cb.collider->gameObject();
-  hit.tag = hit.gameObject->tag();
-  return true;
+  return FillHit(cb, length, hit);
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
@@ -126,14 +134,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   SweepCallback cb(from, to, QueryFilter{layerMask, caster}, nullptr);
   w.world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                            btTransform(btQuaternion::getIdentity(), to), cb);
-  if (!cb.hasHit() || !cb.collider) return false;
-  hit.point = ToVec(cb.m_hitPointWorld);
-  hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = cb.collider;
-  hit.gameObject = &cb.collider->gameObject();
-  hit.tag = hit.gameObject->tag();
-  return true;
+  return FillHit(cb, length, hit);
 }
 
 // --- Capsule support -----------------------------------------------------------------------------

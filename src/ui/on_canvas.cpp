@@ -1,0 +1,15 @@
+#include "ui/on_canvas.h"
+
+#include "platform/core/engine.h"
+
+namespace cw {
+
+GameObject* CreateOnCanvas(Engine& engine, const std::string& resource, const std::string& name) {
+  GameObject* instance = engine.Instantiate(resource);
+  if (!instance) return nullptr;
+  instance->SetName(name);
+  if (GameObject* canvas = engine.Find("Canvas")) instance->SetParent(canvas, false);
+  return instance;
+}
+
+}  // namespace cw
