@@ -59,53 +59,38 @@ inline std::string Vec(Vec3 v) {
   return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
+// Physics tests run on the shared harness with a registry of the engine's types and the probe.
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() : dir_(FreshTempDir("physics")) {
+  PhysicsTest() {
     RegisterPlatformComponents(registry_);
     registry_.Add<PhysicsProbe>("PhysicsProbe");
     NewEngine();
   }
-  ~PhysicsTest() override {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
   void NewEngine() {
-    engine_.reset();
-    EngineConfig config;
-    config.assetsDir = dir_ / "assets";
-    config.dataDir = dir_ / "data";
-    engine_ = std::make_unique<Engine>(registry_, config);
+    h_.reset();
+    RunOptions options;
+    options.registry = &registry_;
+    h_ = std::make_unique<Harness>(options);
   }
 
   // `objects` is the JSON array of the scene's objects.
   void Load(const std::string& objects, const std::string& settings = "{}") {
-    const auto file = dir_ / "scene.json";
-    WriteFile(file, R"({"name": "physics", "settings": )" + settings + R"(, "objects": )" + objects + "}");
-    engine_->LoadSceneFileNow(file);
+    h_->Scene(R"({"name": "physics", "settings": )" + settings + R"(, "objects": )" + objects + "}", "physics");
   }
 
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) engine_->Frame(kStep);
-  }
+  void Steps(int n) { h_->Frames(n, kStep); }
 
-  GameObject& Get(const std::string& name) {
-    GameObject* o = engine_->scene().FindIncludingInactive(name);
-    if (!o) throw std::runtime_error("no object named " + name);
-    return *o;
-  }
+  GameObject& Get(const std::string& name) { return h_->Get(name); }
   template <class T>
   T& Comp(const std::string& name) {
-    T* c = Get(name).GetComponent<T>();
-    if (!c) throw std::runtime_error(name + " lacks the component");
-    return *c;
+    return h_->Component<T>(name);
   }
   PhysicsProbe& Probe(const std::string& name) { return Comp<PhysicsProbe>(name); }
   Vec3 Pos(const std::string& name) { return Get(name).transform().position(); }
-  PhysicsWorld& Physics() { return engine_->physics(); }
-  Engine& engine() { return *engine_; }
+  PhysicsWorld& Physics() { return h_->engine().physics(); }
+  Engine& engine() { return h_->engine(); }
 
   static constexpr float kStep = 0.02f;  // one frame, one fixed step
 
@@ -120,9 +105,8 @@ class PhysicsTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path dir_;
-  Registry registry_;
-  std::unique_ptr<Engine> engine_;
+  Registry registry_;  // outlives the harness that points at it
+  std::unique_ptr<Harness> h_;
 };
 
 }  // namespace cw::test
