@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "platform/core/platform_components.h"
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "items/hint.h"
-#include "platform/core/engine.h"
-#include "platform/core/registry.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 #include "ui/on_canvas.h"

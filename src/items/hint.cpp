@@ -1,7 +1,7 @@
 #include "items/hint.h"
 
-#include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "ui/on_canvas.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/component.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "items/banka_energy.h"
 #include "items/hint.h"
 #include "items/pickup.h"
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -1,9 +1,8 @@
 #include "items/pickup.h"
 
 #include "items/hint.h"
-#include "platform/core/engine.h"
-#include "platform/core/registry.h"
-#include "platform/ui/input.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 

@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/media/media.h"
+#include "platform/engine.h"
+#include "platform/media.h"
 
 namespace cw {
 

@@ -2,8 +2,7 @@
 // Small camera effects the movement controller owns as plain objects: the walking head bob, the
 // dip after a landing and the field-of-view kick. Each is advanced with the time step it is given.
 
-#include "platform/core/math.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -1,9 +1,8 @@
 #include "player/first_person_controller.h"
 
-#include "platform/core/engine.h"
-#include "platform/media/media.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/physics.h"
 #include "state/varibles_global.h"
 
 namespace cw {

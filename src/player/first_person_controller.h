@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 #include "player/camera_effects.h"
 #include "player/mouse_look.h"
 

@@ -1,8 +1,7 @@
 #include "player/fixed_touch_field.h"
 
-#include "platform/core/engine.h"
-#include "platform/ui/input.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace cw {
 

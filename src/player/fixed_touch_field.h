@@ -4,8 +4,7 @@
 //
 // Scene keys: TouchDist, PointerOld, PointerId, Pressed, TimeLeft.
 
-#include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/device/device.h"
+#include "platform/engine.h"
+#include "platform/device.h"
 
 namespace cw {
 

@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace cw {
 

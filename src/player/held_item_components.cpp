@@ -1,4 +1,4 @@
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 #include "player/ico_drop_down.h"
 #include "player/me_human.h"
 

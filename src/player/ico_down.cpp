@@ -1,7 +1,7 @@
 #include "player/ico_down.h"
 
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
 #include "state/varibles_global.h"
 
 namespace cw {

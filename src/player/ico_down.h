@@ -4,8 +4,7 @@
 //
 // Scene keys: PositionUP (true: standing). Operations: HumanDown, HumanUp.
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -1,6 +1,6 @@
 #include "player/ico_drop_down.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine.h"
 #include "state/varibles_global.h"
 
 namespace cw {

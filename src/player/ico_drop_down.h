@@ -2,7 +2,7 @@
 // The drop control's tap: empty the hand and leave the item in the world. The held-item controller
 // sees the change in its next update and puts the item down at the drop point. No data keys.
 
-#include "platform/core/component.h"
+#include "platform/engine.h"
 
 namespace cw {
 

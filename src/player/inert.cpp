@@ -1,6 +1,6 @@
 #include "player/inert.h"
 
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -3,8 +3,7 @@
 //
 // FirstPersonInput keys: LeftJoustick, Button (object names). FixedButton keys: Pressed.
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

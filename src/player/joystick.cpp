@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/ui/input.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
 #include "player/fixed_touch_field.h"
 
 namespace cw {

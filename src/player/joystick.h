@@ -5,8 +5,7 @@
 //
 // Scene keys: handleRange (fraction of the radius the handle travels), deadZone (0..1).
 
-#include "platform/core/component.h"
-#include "platform/core/math.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/core/registry.h"
-#include "platform/media/media.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/ui.h"
 #include "state/varibles_global.h"
 
 namespace cw {

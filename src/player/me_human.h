@@ -10,8 +10,7 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 #include "state/varibles_global.h"
 
 namespace cw {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/math.h"
+#include "platform/engine.h"
 
 namespace cw {
 

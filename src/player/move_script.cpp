@@ -1,6 +1,6 @@
 #include "player/move_script.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/joystick.h"

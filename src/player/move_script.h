@@ -4,8 +4,7 @@
 //
 // Scene keys: State, TimerAchiev (kept, not used).
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

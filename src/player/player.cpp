@@ -1,4 +1,4 @@
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/fps_overlay.h"

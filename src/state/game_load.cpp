@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/core/engine.h"
-#include "platform/media/media.h"
-#include "platform/store/prefs.h"
-#include "platform/ui/ui.h"
+#include "platform/engine.h"
+#include "platform/media.h"
+#include "platform/store.h"
+#include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "ui/on_canvas.h"
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/object_ref.h"
+#include "platform/engine.h"
 
 namespace cw {
 

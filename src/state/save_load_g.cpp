@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/engine.h"
-#include "platform/store/save_store.h"
+#include "platform/engine.h"
+#include "platform/store.h"
 #include "state/varibles_global.h"
 
 namespace cw {

@@ -2,7 +2,7 @@
 // The save document "save.txt": look sensitivity, furthest escape and the four achievements.
 // Both operations are class-level and swallow every failure: nothing is shown, nothing retried.
 
-#include "platform/core/component.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -1,4 +1,4 @@
-#include "platform/core/registry.h"
+#include "platform/engine.h"
 #include "state/game_load.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/core/engine.h"
-#include "platform/device/device.h"
+#include "platform/engine.h"
+#include "platform/device.h"
 #include "state/varibles_global.h"
 
 namespace cw {

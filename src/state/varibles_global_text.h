@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/engine.h"
 
 namespace cw {
 

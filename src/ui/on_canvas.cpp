@@ -1,6 +1,6 @@
 #include "ui/on_canvas.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine.h"
 
 namespace cw {
 
