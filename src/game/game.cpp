@@ -9,14 +9,17 @@ namespace cw {
 void RegisterStateComponents(Registry& registry);
 void RegisterItemComponents(Registry& registry);
 void RegisterPlayerComponents(Registry& registry);
+void RegisterSequencesComponents(Registry& registry);
 void ResetStateClassFields();
 void ResetItemClassFields();
 void ResetPlayerClassFields();
+void ResetSequencesClassFields();
 
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterSequencesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -33,6 +36,7 @@ void ResetClassFields() {
   ResetStateClassFields();
   ResetItemClassFields();
   ResetPlayerClassFields();
+  ResetSequencesClassFields();
 }
 
 }  // namespace cw
