@@ -1,23 +1,18 @@
 #include "game/game.h"
 
+#include "items/items.h"
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
+#include "player/player.h"
+#include "sequences/sequences.h"
+#include "state/state.h"
 
 namespace cw {
 
-// Each subsystem registers its own types and resets its own class-level fields.
-void RegisterStateComponents(Registry& registry);
-void RegisterItemComponents(Registry& registry);
-void RegisterPlayerComponents(Registry& registry);
-void RegisterSequencesComponents(Registry& registry);
-void ResetStateClassFields();
-void ResetItemClassFields();
-void ResetPlayerClassFields();
-void ResetSequencesClassFields();
-
+// Each subsystem registers its own types and resets its own class-level fields (where it has any).
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
-  RegisterItemComponents(registry);
+  RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterSequencesComponents(registry);
 }
@@ -34,8 +29,6 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
-  ResetItemClassFields();
-  ResetPlayerClassFields();
   ResetSequencesClassFields();
 }
 

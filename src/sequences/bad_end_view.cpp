@@ -4,7 +4,6 @@
 #include "platform/physics.h"
 #include "sequences/bad_end_actor.h"
 #include "state/varibles_global.h"
-#include "ui/on_canvas.h"
 
 namespace cw {
 

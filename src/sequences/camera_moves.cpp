@@ -3,7 +3,6 @@
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "state/varibles_global.h"
-#include "ui/on_canvas.h"
 
 namespace cw {
 

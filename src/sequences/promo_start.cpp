@@ -5,7 +5,6 @@
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "ui/on_canvas.h"
 
 namespace cw {
 

@@ -2,7 +2,6 @@
 
 #include "platform/engine.h"
 #include "platform/media.h"
-#include "ui/on_canvas.h"
 
 namespace cw {
 
@@ -31,24 +30,6 @@ bool LowerVolume(GameObject* object, float amount) {
   if (!source) return false;
   source->volume = source->volume - amount > 0 ? source->volume - amount : 0;
   return true;
-}
-
-GameObject* PlaySound(Engine& engine, const std::string& path) { return engine.Instantiate(path); }
-
-GameObject* PlaySound(Engine& engine, const std::string& path, Vec3 position) {
-  const Template* sound = engine.LoadResource(path);
-  if (!sound) {
-    engine.Log("no resource '" + path + "' to instantiate");
-    return nullptr;
-  }
-  return engine.Instantiate(*sound, position, kIdentity);
-}
-
-void ShowLoadingOverlay(Engine& engine) { CreateOnCanvas(engine, "UI/PanelLoad", "PanelLoad"); }
-
-void ShowLoadingAndLoad(Engine& engine, const std::string& scene) {
-  ShowLoadingOverlay(engine);
-  engine.LoadScene(scene);
 }
 
 GameObject* Sequence::Need(std::string_view name) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/countdown.h"
+#include "common/on_canvas.h"
+#include "common/scene_load.h"
+#include "common/sound.h"
 #include "platform/engine.h"
 
 namespace cw {
@@ -28,12 +32,6 @@ inline bool Once(int& flag) {
   return true;
 }
 
-// Subtracts dt; true once the timer is at or below 0, so every threshold compares the same way.
-inline bool CountDown(float& timer, float dt) {
-  timer -= dt;
-  return timer <= 0;
-}
-
 // Moves `point` at `ratePerSecond` (units per second on each axis) for `dt` seconds.
 inline void Drift(Vec3& point, Vec3 ratePerSecond, float dt) { point += ratePerSecond * dt; }
 
@@ -47,13 +45,6 @@ Quat LookFromTo(Vec3 from, Vec3 to, Quat fallback);
 // Lowers the volume of the audio source on `object` by `amount`, not below 0. False when there is
 // no such object or source (the caller skips it).
 bool LowerVolume(GameObject* object, float amount);
-
-// A one-shot sound template ("Sound/...", "sound/...", "soundHuman/..."), optionally at a place.
-GameObject* PlaySound(Engine& engine, const std::string& path);
-GameObject* PlaySound(Engine& engine, const std::string& path, Vec3 position);
-// The loading overlay "UI/PanelLoad" as "PanelLoad" under "Canvas"; with a scene, then its load.
-void ShowLoadingOverlay(Engine& engine);
-void ShowLoadingAndLoad(Engine& engine, const std::string& scene);
 
 // A component that follows the failure rule.
 class Sequence : public Component {

@@ -1,3 +1,5 @@
+#include "sequences/sequences.h"
+
 #include "platform/engine.h"
 #include "sequences/bad_end_actor.h"
 #include "sequences/bad_end_dog.h"

@@ -1,7 +1,7 @@
 #include "ui/finish_ui.h"
 
 #include "sequences/game2_finish_promo.h"
-#include "sequences/sequence.h"
+#include "common/scene_load.h"
 
 namespace cw {
 
