@@ -70,7 +70,11 @@ std::vector<float> Durations(const BadEndViewConfig& config) {
 BadEndView::BadEndView(const BadEndViewConfig& config) : TimerLook(Durations(config)), config_(config) {}
 
 void BadEndView::Start() {
-  if (VariblesGlobal::BadEndNumber != config_.ending) {
+  const int chosen = VariblesGlobal::BadEndNumber;
+  if (chosen != config_.ending) {
+    // Said once, by the granny's view, which every "badend" carries.
+    if (config_.ending == kGranny.ending && chosen != kGranny.ending && chosen != kGrandpa.ending)
+      engine().Log("BadEndNumber " + std::to_string(chosen) + " picks no ending");
     engine().Destroy(&gameObject());
     SetEnabled(false);
     return;
