@@ -1,5 +1,7 @@
 #include "sequences/camera_moves.h"
 
+#include <algorithm>
+
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "state/varibles_global.h"
@@ -50,7 +52,8 @@ void PromoGame2::Descend(float dt) {
     State1 = 1;
     State2 = 1;
   } else if (transform().position().y > kLowest) {
-    Ypos -= 0.9f * dt;
+    // Stops at the lowest height instead of one frame's step below it.
+    Ypos = std::max(Ypos - 0.9f * dt, kLowest);
   }
 }
 

@@ -54,6 +54,8 @@ void CanvasBlack::Update() {
 
 void CanvasBlack::CreateChapter() {
   StateChapter = true;
+  // Both halves ask for the title; one on screen is enough.
+  if (engine().Find("Chapter1")) return;
   GameObject* title = engine().Instantiate("UI/Chapter1");
   if (!title) return;
   title->SetName("Chapter1");

@@ -27,7 +27,7 @@ class PromoStart : public Sequence {
 // One half of the curtain, in screen-space UI units: `Parametr` 1 moves down, 2 moves up, at a
 // thirtieth of the screen height per second, until its vertical position is within 4 of 0. The
 // chapter title "UI/Chapter1" goes up under "CanvasBlack" after `TimeChapter` seconds, or earlier
-// when the half gets there; each half creates it at most once.
+// when the half gets there; each half asks at most once, and one title is on screen at a time.
 //
 // Data keys: `Parametr`, `Speed`, `PositionTop`, `PositionBottom`, `StateChapter`, `TimeChapter`.
 class CanvasBlack : public Sequence {
