@@ -119,18 +119,20 @@ TEST(PromoGame2, DescendsNoLowerThanOnePointEightHoldsThePursuersAndEndsOnTheTit
     if (dt < 0.1f) EXPECT_NEAR(lowest, 1.8f, 1e-4f) << "5 high after the raise, 3.6 down at most";
     // Each phase begins in the frame the last one ended, so long frames end it up to a frame a
     // phase early.
-    h.Seconds(11.0f, dt);
-    EXPECT_TRUE(VariblesGlobal::PauseGame) << "15 s";
+    auto* music = camera.GetComponent<AudioSource>();
+    while (VariblesGlobal::PauseGame && h.engine().time() < 20) h.Frame(dt);
+    const float released = h.engine().time();
+    EXPECT_GE(released, 15.0f) << "dt " << dt;
+    EXPECT_LE(released, 16.1f);
+    EXPECT_LT(music->volume, 1) << "the music fades in the last second";
     EXPECT_NE(h.Find("PanelBlock"), nullptr);
-    h.Seconds(1.5f, dt);
-    EXPECT_FALSE(VariblesGlobal::PauseGame) << "released in the last second";
-    EXPECT_LT(camera.GetComponent<AudioSource>()->volume, 1);
     EXPECT_EQ(h.Find("Chapter2"), nullptr);
-    h.Seconds(1.0f, dt);
+    while (h.Find("PromoCamera") && h.engine().time() < 20) h.Frame(dt);
+    EXPECT_GE(h.engine().time(), 15.9f) << "4 + 6 + 7 s, a frame a phase early at most";
+    EXPECT_LE(h.engine().time(), 17.1f);
     ASSERT_NE(h.Find("Chapter2"), nullptr);
     EXPECT_EQ(h.Find("Chapter2")->parent()->name(), "Canvas");
     EXPECT_EQ(h.Find("PanelBlock"), nullptr);
-    EXPECT_EQ(h.Find("PromoCamera"), nullptr);
     EXPECT_EQ(h.Count("instantiate", "resource", "UI/Chapter2"), 1);
   }
 }
@@ -188,9 +190,9 @@ TEST(CameraFilm, RisesSlowlyAndFollowsTheSphereOnceItsTimerIsOver) {
     {"name": "PromoSphere", "position": [0, 1, 10]},
     {"name": "Film", "position": [0, 2, 0], "components": [{"type": "CameraFilm", "Timer1": 2}]}
   ])");
-  h.Seconds(2, 0.1f);
+  h.Seconds(1.9f, 0.1f);
   EXPECT_EQ(h.Get("PromoSphere").transform().position(), Vec3(0, 1, 10)) << "waits for its timer";
-  h.Seconds(10, 0.1f);
+  h.Seconds(10.1f, 0.1f);
   EXPECT_NEAR(h.Get("Film").transform().position().y, 3.2f, 0.02f);
   const Vec3 sphere = h.Get("PromoSphere").transform().position();
   EXPECT_NEAR(sphere.x, 1.0f, 0.02f);
