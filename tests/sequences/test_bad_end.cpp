@@ -114,6 +114,13 @@ TEST(BadEnd, TwoHertzFramesPlayTheSameMomentsAsSixtyHertz) {
   }
 }
 
+TEST(BadEnd, TheSameFramesGiveTheSameJournal) {
+  BadEnd first(1), second(1);
+  first.h.Seconds(24);
+  second.h.Seconds(24);
+  EXPECT_EQ(first.h.engine().journal().events(), second.h.engine().journal().events());
+}
+
 TEST(BadEnd, ALongFrameAdvancesTheScriptOneStepAndFiresEachCueOnce) {
   BadEnd run(0);
   auto& view = run.h.Component<chapter1granny1>("CameraGranny");
