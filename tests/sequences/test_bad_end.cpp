@@ -159,5 +159,15 @@ TEST(BadEnd, AMissingLookTargetStopsTheViewWithOneLine) {
   EXPECT_EQ(h.Count("instantiate", "resource", "UI/PanelDeath"), 0);
 }
 
+TEST(BadEnd, ALookTargetRemovedMidScriptStopsTheViewWithOneLine) {
+  BadEnd run(0);
+  run.h.Seconds(5);
+  run.h.engine().Destroy(&run.h.Get("LookCamera1"));
+  run.h.Seconds(25, 0.5f);
+  EXPECT_EQ(run.h.Count("log", "text", "chapter1granny1 on 'CameraGranny' stopped: 'LookCamera1' is gone"), 1);
+  EXPECT_EQ(run.h.Events("log").size(), 1u);
+  EXPECT_EQ(run.h.Count("sound", "resource", "sound/kickSound"), 0) << "the rest of the script is skipped";
+}
+
 }  // namespace
 }  // namespace cw::test
