@@ -1,0 +1,207 @@
+"""Building blocks for the play scenes: floors, walls with door gaps, ramps, doors, trigger volumes,
+item spots and landmarks, written as the scene JSON the game loads (docs/scenes.md).
+
+Only standard-library Python. Every solid piece of building is a box collider marked `navigation`,
+so the navmesh, the pursuers' sight rays and the player's capsule all meet the same walls.
+"""
+
+import json
+import math
+
+# Which subsystem registers each game type and each template root. A scene built before a
+# subsystem has landed leaves that subsystem's components and templates out (the objects stay,
+# so names and positions are already in place), because an unknown type fails the load.
+SUBSYSTEM_OF_TYPE = {}
+for _sub, _types in {
+    "world": "Door DoorGame2 DoorSafe DoorReshetka DoorV2 DoorPistol DoorCode CODE WallBreak ActionBochka "
+             "ActionBox screwObject screwObject2 screwObject3 screwObject4 RedCabel ActionWood ladderBroken "
+             "ladder Wood meatbig RadioAchiv ActionCar canoe bmwx5 HelpShkaff HelpCar HelpDiraPol HelpSafeZona "
+             "HelpSafeZona2 Zone1 Zone2 game2PaTrigger game2PaTrigger2 game2MostDeathTtrigger Ventilyaciya "
+             "MeshRenderer",
+    "enemies": "HumanMa HumanPa DogGrandpa DogMost CameraHide ShowMe IcoCamera PartPistol Battery warbench "
+               "Pistol IcoShoot InterstitialAd",
+    "ui": "IcoSetup PanelSetup",
+}.items():
+    for _t in _types.split():
+        SUBSYSTEM_OF_TYPE[_t] = _sub
+
+SUBSYSTEM_OF_TEMPLATE = {"enemies/": "enemies", "UI/IcoSetup": "ui"}
+
+DOOR_HEIGHT = 2.0      # the panel; the opening is a little taller so the pursuers' 1.8 m fit under it
+OPENING_HEIGHT = 2.1
+DOOR_WIDTH = 1.3       # wide enough for the navmesh to pass a 0.4 m agent radius on either side
+WALL_THICKNESS = 0.2
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+def box(size, center=None, nav=False, trigger=False, layer=None):
+    c = {"type": "BoxCollider", "size": r3(size)}
+    if center is not None:
+        c["center"] = r3(center)
+    if trigger:
+        c["isTrigger"] = True
+    if nav:
+        c["navigation"] = True
+    if layer is not None:
+        c["layer"] = layer
+    return c
+
+
+def comp(type_name, **fields):
+    return dict(type=type_name, **fields)
+
+
+def mesh(name):
+    return {"type": "MeshRenderer", "mesh": name}
+
+
+def obj(name, pos=None, rot=None, comps=(), children=(), tag=None, active=True, template=None):
+    o = {}
+    if template:
+        o["template"] = template
+    if name:
+        o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+class Group:
+    """A named parent object; pieces added to it keep world coordinates (the group sits at the origin)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.children = []
+
+    def add(self, o):
+        self.children.append(o)
+        return o
+
+    def to_json(self):
+        return obj(self.name, children=self.children)
+
+
+def floor(g, name, x0, z0, x1, z1, top=0.0, thick=0.2):
+    """A slab whose upper face is at `top`."""
+    g.add(obj(name, [(x0 + x1) / 2, top - thick / 2, (z0 + z1) / 2],
+              comps=[box([abs(x1 - x0), thick, abs(z1 - z0)], nav=True)]))
+
+
+def wall(g, name, a, b, y0=0.0, height=3.0, gaps=(), thick=WALL_THICKNESS):
+    """An axis-aligned wall from a=(x, z) to b=(x, z). Each gap is (centre along the wall from a,
+    width, opening height); a lintel fills the gap above the opening."""
+    (ax, az), (bx, bz) = a, b
+    along_x = abs(bx - ax) >= abs(bz - az)
+    length = abs(bx - ax) if along_x else abs(bz - az)
+    sign = 1 if (bx - ax if along_x else bz - az) >= 0 else -1
+
+    def piece(suffix, s0, s1, lo, hi):
+        if s1 - s0 < 0.01 or hi - lo < 0.01:
+            return
+        mid = (s0 + s1) / 2 * sign
+        pos = [ax + mid, y0 + (lo + hi) / 2, az] if along_x else [ax, y0 + (lo + hi) / 2, az + mid]
+        size = [s1 - s0, hi - lo, thick] if along_x else [thick, hi - lo, s1 - s0]
+        g.add(obj(name + suffix, pos, comps=[box(size, nav=True)]))
+
+    cursor = 0.0
+    for i, (centre, width, opening) in enumerate(sorted(gaps)):
+        piece("_%d" % i if gaps else "", cursor, centre - width / 2, 0, height)
+        piece("_lintel%d" % i, centre - width / 2, centre + width / 2, opening, height)
+        cursor = centre + width / 2
+    piece("_%d" % len(gaps) if gaps else "", cursor, length, 0, height)
+
+
+def ramp(g, name, x0, x1, z0, z1, y0, y1, thick=0.2):
+    """A straight flight rising from z0 (height y0) to z1 (height y1), as one tilted slab."""
+    run, rise = z1 - z0, y1 - y0
+    length = math.hypot(run, rise)
+    pitch = -math.degrees(math.atan2(rise, run))  # a negative pitch lifts the far (+z) end
+    # The slab's upper face passes through both ends: move its centre down by half its thickness
+    # along the slab's normal.
+    nx, ny = -rise / length, run / length
+    cz = (z0 + z1) / 2 - nx * thick / 2
+    cy = (y0 + y1) / 2 - ny * thick / 2
+    g.add(obj(name, [(x0 + x1) / 2, cy, cz], [pitch, 0, 0], comps=[box([abs(x1 - x0), thick, length], nav=True)]))
+
+
+def door(name, hinge, yaw, component, width=DOOR_WIDTH, height=DOOR_HEIGHT, mesh_name="door"):
+    """A door panel hinged at its origin: the collider sits off-centre so turning the object swings it.
+    Doors are left out of the navmesh so the agents' paths run through the openings."""
+    return obj(name, hinge, [0, yaw, 0],
+               comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0]), mesh(mesh_name), component])
+
+
+def trigger_volume(name, pos, size, component, tag=None):
+    return obj(name, pos, comps=[box(size, center=[0, 0, 0], trigger=True), mesh("volume"), component], tag=tag)
+
+
+def prop(name, pos, size, comps=(), rot=None, nav=False, mesh_name=None):
+    """A tappable or solid thing with a box collider on its origin."""
+    cs = [box(size, nav=nav)]
+    if mesh_name:
+        cs.append(mesh(mesh_name))
+    return obj(name, pos, rot, comps=cs + list(comps))
+
+
+def item(name, pos, pickup_type, size=(0.3, 0.15, 0.3), rot=None):
+    return obj(name, pos, rot, comps=[box(size), comp(pickup_type), mesh(name)])
+
+
+class Scene:
+    def __init__(self, name, navigation, available):
+        self.name = name
+        self.navigation = navigation
+        self.available = set(available)
+        self.objects = []
+
+    def add(self, o):
+        self.objects.append(o)
+        return o
+
+    def group(self, name):
+        return self.add(Group(name))
+
+    def _wanted(self, c):
+        sub = SUBSYSTEM_OF_TYPE.get(c["type"])
+        return sub is None or sub in self.available
+
+    def _filter(self, o):
+        if isinstance(o, Group):
+            o = o.to_json()
+        o = dict(o)
+        t = o.get("template")
+        if t:
+            for prefix, sub in SUBSYSTEM_OF_TEMPLATE.items():
+                if t.startswith(prefix) and sub not in self.available:
+                    del o["template"]  # keep the named object where the template would stand
+                    o.pop("components", None)
+        if "components" in o:
+            o["components"] = [c for c in o["components"] if self._wanted(c)]
+            if not o["components"]:
+                del o["components"]
+        if "children" in o:
+            o["children"] = [self._filter(c) for c in o["children"]]
+        return o
+
+    def to_json(self):
+        return {
+            "name": self.name,
+            "settings": {"fixedDeltaTime": 0.02, "navigation": self.navigation},
+            "objects": [self._filter(o) for o in self.objects],
+        }
+
+    def text(self):
+        return json.dumps(self.to_json(), indent=1) + "\n"
