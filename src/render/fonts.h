@@ -1,0 +1,45 @@
+#pragma once
+// The fonts the window draws every language with: DejaVu Sans for Latin and Cyrillic, with VL
+// Gothic merged in for Japanese. The glyphs baked are exactly the characters of the game's own
+// strings (every text file, scene and template) plus printable ASCII, so no language shows boxes
+// and the atlas stays small.
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace cw {
+
+struct FontFiles {
+  std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path japanese = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+};
+
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every code point of every JSON string under these files and folders (recursively, *.json),
+// plus printable ASCII. Throws FontError naming a file that is not valid JSON or UTF-8.
+std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sources);
+
+struct BuiltFonts {
+  ImFont* font = nullptr;
+  float bakedPixels = 0;
+  std::vector<char32_t> missing;  // code points neither font has
+};
+
+// Adds the two fonts to `atlas` for `codePoints` and builds it. Throws FontError naming the path
+// of a font file that cannot be read.
+BuiltFonts BuildFonts(ImFontAtlas& atlas, const FontFiles& files, const std::set<char32_t>& codePoints,
+                      float pixels = 40);
+
+std::string Utf8(char32_t codePoint);
+
+}  // namespace cw
