@@ -62,9 +62,18 @@ bool WindowInput::Handle(const SDL_Event& e, Engine& engine) {
       else Move(e.tfinger.fingerId, p);
       return true;
     }
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_ESCAPE) escapeReleased_ = true;  // the look control's business, nothing opens
-      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      if (!down && e.key.keysym.sym == SDLK_ESCAPE) escapeReleased_ = true;  // the look control's business; nothing opens
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: keys_[0] = down; return true;
+        case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: keys_[1] = down; return true;
+        case SDL_SCANCODE_W: case SDL_SCANCODE_UP: keys_[2] = down; return true;
+        case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: keys_[3] = down; return true;
+        default: return false;
+      }
+    }
     default:
       return false;
   }
@@ -96,6 +105,7 @@ void WindowInput::Up(Engine& engine, std::int64_t source, Vec2 position) {
 void WindowInput::ReleaseAll(Engine& engine) {
   for (const Pointer& p : pointers_) engine.input().QueuePointerUp(p.id, p.position);
   pointers_.clear();
+  std::fill(std::begin(keys_), std::end(keys_), false);
 }
 
 void WindowInput::BeforeFrame(Engine& engine) {
@@ -108,10 +118,8 @@ void WindowInput::BeforeFrame(Engine& engine) {
     for (const Pointer& p : pointers_) touches.push_back({p.id, p.position});
   input.SetTouches(std::move(touches));
 
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys && (keys[a] || keys[b]) ? 1.0f : 0.0f; };
-  const Vec2 stick{held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT),
-                   held(SDL_SCANCODE_W, SDL_SCANCODE_UP) - held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN)};
+  const auto held = [&](int i) { return keys_[i] ? 1.0f : 0.0f; };
+  const Vec2 stick{held(0) - held(1), held(2) - held(3)};
   GameObject* joystickObject = engine.Find("Fixed Joystick");
   if (auto* joystick = joystickObject ? joystickObject->GetComponent<FixedJoystick>() : nullptr) {
     if (stick != Vec2(0)) {

@@ -50,6 +50,7 @@ class WindowInput {
   std::vector<Pointer> pointers_;  // in the order they went down
   Vec2 mouse_{0, 0};
   Vec2 window_{1, 1}, drawable_{1, 1};
+  bool keys_[4] = {};      // right, left, forward, back: from key events, so pushed events count too
   bool keysHeld_ = false;  // the keys drove the joystick last frame
   bool escapeReleased_ = false, primaryReleased_ = false;
 };
