@@ -66,6 +66,12 @@ std::string Utf8(char32_t cp) {
   return s;
 }
 
+std::set<char32_t> CodePointsOf(const std::string& text) {
+  std::set<char32_t> points;
+  if (!AddCodePoints(text, points)) throw FontError("not valid UTF-8: " + text);
+  return points;
+}
+
 std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sources) {
   std::set<char32_t> points;
   for (char32_t c = 0x20; c < 0x7F; ++c) points.insert(c);

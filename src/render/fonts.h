@@ -28,6 +28,8 @@ class FontError : public std::runtime_error {
 // Every code point of every JSON string under these files and folders (recursively, *.json),
 // plus printable ASCII. Throws FontError naming a file that is not valid JSON or UTF-8.
 std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sources);
+// The code points of one UTF-8 string (control characters left out); throws FontError if malformed.
+std::set<char32_t> CodePointsOf(const std::string& text);
 
 struct BuiltFonts {
   ImFont* font = nullptr;
