@@ -150,6 +150,16 @@ TEST_F(WindowApp, AClickOnAnItemTakesItAndTheHintBoxShowsWhereItIsLaidOut) {
   const Pixels p = app.Capture();
   EXPECT_LT(Luma(p, static_cast<int>(box->rect.x + 6), static_cast<int>(box->rect.y + 6)), 25);  // the dark panel
   EXPECT_GT(BrightIn(p, box->rect), 200);                                                        // its white words
+  // The drop button that came with the item puts it back.
+  const UiItem* drop = Item(app, "IcoDropDown", UiItem::Kind::kImage);
+  ASSERT_NE(drop, nullptr);
+  const Vec2 dropAt{drop->rect.x + drop->rect.w / 2, drop->rect.y + drop->rect.h / 2};
+  Mouse(SDL_MOUSEBUTTONDOWN, dropAt);
+  Frames(app, 1);
+  EXPECT_TRUE(Item(app, "IcoDropDown", UiItem::Kind::kImage)->pressed);
+  Mouse(SDL_MOUSEBUTTONUP, dropAt);
+  Frames(app, 2);
+  EXPECT_EQ(VariblesGlobal::SelectObject, "");
 }
 
 TEST_F(WindowApp, EveryLanguageDrawsItsHintWithoutMissingGlyphs) {
@@ -221,6 +231,10 @@ TEST_F(WindowApp, KeysDriveTheJoystickAndLosingFocusPausesAndLetsGo) {
   Key(SDL_KEYUP, SDL_SCANCODE_D);
   Frames(app, 1);
   EXPECT_EQ(joystick->Direction(), Vec2(0, 1));
+  const int calls = app.drawCalls();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_F3);
+  Frames(app, 2);  // a window that sizes itself shows from its second frame
+  EXPECT_GT(app.drawCalls(), calls);  // the frame-time overlay
   Mouse(SDL_MOUSEBUTTONDOWN, {900, 360});
   Frames(app, 1);
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
