@@ -78,7 +78,6 @@ void WindowApp::OpenWindow() {
   // Touches are read as fingers; neither kind of event is to be synthesised from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
   sdl_->video = true;
@@ -277,6 +276,10 @@ int WindowApp::Run(std::ostream& out, std::ostream& err) {
     } catch (const ScriptFailure& e) {
       err << "script failed: " << e.what() << '\n';
       code = kExitScriptFailed;
+      break;
+    } catch (const LoadError& e) {  // a scene the game loads mid-run
+      err << "bad data: " << e.what() << '\n';
+      code = kExitBadData;
       break;
     } catch (const std::runtime_error& e) {
       err << "bad script: " << e.what() << '\n';

@@ -88,37 +88,37 @@ std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sour
 }
 
 BuiltFonts BuildFonts(ImFontAtlas& atlas, const FontFiles& files, const std::set<char32_t>& codePoints, float pixels) {
-  // ImGui keeps pointers to the font bytes and the ranges until the atlas is cleared: both live in
-  // statics owned here (one atlas per process).
-  static std::vector<char> latin, japanese;
-  static std::vector<ImWchar> ranges;
-  latin = ReadFont(files.latin);
-  japanese = ReadFont(files.japanese);
-  ranges.clear();
+  static_assert(sizeof(ImWchar) == sizeof(unsigned short), "this ImGui stores 16-bit characters");
   BuiltFonts built;
+  auto latin = std::make_shared<std::vector<char>>(ReadFont(files.latin));
+  auto japanese = std::make_shared<std::vector<char>>(ReadFont(files.japanese));
+  auto ranges = std::make_shared<std::vector<unsigned short>>();
   for (char32_t cp : codePoints) {
-    // This ImGui stores 16-bit characters: anything beyond the basic plane cannot be baked.
+    // Anything beyond the basic plane cannot be baked into 16-bit characters.
     if (cp > 0xFFFF) {
       built.missing.push_back(cp);
       continue;
     }
-    const auto c = static_cast<ImWchar>(cp);
-    if (!ranges.empty() && ranges.back() + 1 == c) ranges.back() = c;
-    else ranges.insert(ranges.end(), {c, c});
+    const auto c = static_cast<unsigned short>(cp);
+    if (!ranges->empty() && ranges->back() + 1 == c) ranges->back() = c;
+    else ranges->insert(ranges->end(), {c, c});
   }
-  ranges.push_back(0);
+  ranges->push_back(0);
 
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;
   config.OversampleH = 2;
   config.OversampleV = 2;
   atlas.Clear();
-  built.font = atlas.AddFontFromMemoryTTF(latin.data(), static_cast<int>(latin.size()), pixels, &config, ranges.data());
+  built.font = atlas.AddFontFromMemoryTTF(latin->data(), static_cast<int>(latin->size()), pixels, &config, ranges->data());
   config.MergeMode = true;  // only the glyphs DejaVu lacks come from VL Gothic
-  atlas.AddFontFromMemoryTTF(japanese.data(), static_cast<int>(japanese.size()), pixels, &config, ranges.data());
+  atlas.AddFontFromMemoryTTF(japanese->data(), static_cast<int>(japanese->size()), pixels, &config, ranges->data());
   if (!built.font || !atlas.Build()) throw FontError("cannot build the font atlas from " + files.latin.string() + " and " +
                                                      files.japanese.string());
   built.bakedPixels = pixels;
+  built.latinBytes = std::move(latin);
+  built.japaneseBytes = std::move(japanese);
+  built.ranges = std::move(ranges);
   for (char32_t cp : codePoints)
     if (cp <= 0xFFFF && !built.font->FindGlyphNoFallback(static_cast<ImWchar>(cp))) built.missing.push_back(cp);
   return built;

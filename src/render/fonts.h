@@ -5,6 +5,7 @@
 // and the atlas stays small.
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,9 @@ struct BuiltFonts {
   ImFont* font = nullptr;
   float bakedPixels = 0;
   std::vector<char32_t> missing;  // code points neither font has
+  // The atlas points into these until it is cleared: keep them as long as the atlas.
+  std::shared_ptr<const std::vector<char>> latinBytes, japaneseBytes;
+  std::shared_ptr<const std::vector<unsigned short>> ranges;
 };
 
 // Adds the two fonts to `atlas` for `codePoints` and builds it. Throws FontError naming the path
