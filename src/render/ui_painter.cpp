@@ -68,8 +68,11 @@ void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, co
     if ((item.button || !item.content.empty()) && item.color.a > 0)
       list.AddRect(tl, br, ToImColor({0, 0, 0, 0.55f * item.color.a}), rounding, 0, item.pressed ? 3.0f : 1.5f);
     if (options.pictureNames && !item.content.empty()) {
-      const float pixels = std::clamp(item.rect.h * 0.18f, 9.0f, 16.0f);
-      const UiRect inner{item.rect.x + 2, item.rect.y + 2, item.rect.w - 4, item.rect.h - 4};
+      float pixels = std::clamp(item.rect.h * 0.18f, 9.0f, 16.0f);
+      const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, item.content.c_str()).x;
+      if (width > item.rect.w - 8 && width > 0) pixels *= std::max(0.0f, item.rect.w - 8) / width;  // one line, shrunk to fit
+      // Along the top edge, clear of child images drawn in the middle (a joystick's handle).
+      const UiRect inner{item.rect.x + 2, item.rect.y + item.rect.h - pixels * 1.4f, item.rect.w - 4, pixels * 1.3f};
       CentredText(list, font, pixels, inner, screen, IM_COL32(40, 40, 40, 230), item.content);
     }
   }
