@@ -4,7 +4,9 @@
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
 
 namespace cw {
 
@@ -13,6 +15,8 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -25,6 +29,9 @@ const Registry& GameRegistry() {
   return registry;
 }
 
-void ResetClassFields() { ResetStateClassFields(); }
+void ResetClassFields() {
+  ResetStateClassFields();
+  ResetServicesClassFields();
+}
 
 }  // namespace cw

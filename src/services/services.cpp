@@ -1,3 +1,5 @@
+#include "services/services.h"
+
 #include "platform/engine.h"
 #include "platform/push.h"
 #include "services/ads_script.h"
