@@ -1,5 +1,6 @@
 #include "services/services.h"
 
+#include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/push.h"
 #include "services/ads_script.h"
@@ -25,6 +26,7 @@ void RegisterServicesComponents(Registry& r) {
 // The SDK stand-ins are one per process, as the real ones are: a fresh process forgets them too.
 void ResetServicesClassFields() {
   InterstitialAd::ResetClassFields();
+  Advert::ResetProcess();
   PushSdk::ResetProcess();
 }
 

@@ -10,7 +10,20 @@ namespace cw {
 
 namespace {
 int gNextHandle = 1;  // journal labels only; nothing depends on their values
+std::vector<Advert*>& Live() {
+  static std::vector<Advert*> live;
+  return live;
 }
+}  // namespace
+
+std::vector<Advert*> Advert::Showing() {
+  std::vector<Advert*> out;
+  for (Advert* a : Live())
+    if (a->showing() && a->format() != AdFormat::Banner) out.push_back(a);
+  return out;
+}
+
+void Advert::ResetProcess() { gNextHandle = 1; }
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {
@@ -45,10 +58,14 @@ std::optional<AdOutcome> ParseAdOutcome(const std::string& text) {
 
 Advert::Advert(AdServices services, AdFormat format, std::string unitId)
     : services_(services), format_(format), unitId_(std::move(unitId)), handle_(gNextHandle++) {
+  Live().push_back(this);
   Journal("create", format == AdFormat::Banner ? "320x50 top centre" : "");
 }
 
-Advert::~Advert() { *alive_ = false; }
+Advert::~Advert() {
+  *alive_ = false;
+  std::erase(Live(), this);
+}
 
 void Advert::Journal(const std::string& what, const std::string& detail) {
   nlohmann::ordered_json fields = {{"format", AdFormatName(format_)}, {"handle", handle_}, {"event", what}};

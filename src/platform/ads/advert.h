@@ -83,6 +83,11 @@ class Advert {
   void Poll(AdClock now);
   std::function<void(const AdEvent&)> onEvent;
 
+  // The full-screen adverts being shown now, for a front end that draws and closes them.
+  static std::vector<Advert*> Showing();
+  // A fresh process: handle labels count from 1 again.
+  static void ResetProcess();
+
   AdFormat format() const { return format_; }
   const std::string& unitId() const { return unitId_; }
   int handle() const { return handle_; }

@@ -77,6 +77,7 @@ TEST_F(AdvertTest, AShownAdvertIsNoLongerLoadedAndIsDismissedAfterItsTime) {
   Run(*a, 1, 1);
   a->Show({1, 1 / 60.0f});
   EXPECT_FALSE(a->IsLoaded());
+  EXPECT_EQ(Advert::Showing(), std::vector<Advert*>{a.get()}) << "a front end can find it to draw and close";
   a->Show({1, 1 / 60.0f});  // a second show finds nothing loaded
   Run(*a, 2, 200);
   EXPECT_EQ(Kinds(), (std::vector{AdEventKind::Loaded, AdEventKind::Shown, AdEventKind::Impression,
@@ -84,6 +85,19 @@ TEST_F(AdvertTest, AShownAdvertIsNoLongerLoadedAndIsDismissedAfterItsTime) {
   int shows = 0;
   for (auto& e : journal.OfKind("ad")) shows += e["event"] == "show";
   EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(Advert::Showing().empty());
+}
+
+TEST_F(AdvertTest, ClosedEarlyARewardedAdvertGivesNoReward) {
+  settings.Set("adLoadSeconds", "0");
+  auto a = Make(AdFormat::Rewarded);
+  a->Load({0, 0});
+  Run(*a, 1, 1);
+  a->Show({1, 0.1f});
+  Run(*a, 2, 2);
+  a->Dismiss({2, 0.2f});
+  Run(*a, 3, 600);
+  EXPECT_EQ(Kinds(), (std::vector{AdEventKind::Loaded, AdEventKind::Shown, AdEventKind::Impression, AdEventKind::Dismissed}));
 }
 
 TEST_F(AdvertTest, ADestroyedAdvertDeliversNothingMore) {
