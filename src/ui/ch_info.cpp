@@ -26,29 +26,29 @@ void ChInfoMain::Start() {
   if (!Pa) return;
   Dog = engine().Find("DogGrandPa");
   if (!Dog) return;
-  Show(Pa, false);
-  Show(Dog, false);
+  ShowObject(Pa, false);
+  ShowObject(Dog, false);
 }
 
 void ChInfoMain::HideAll() {
-  Show(Ma, false);
-  Show(Pa, false);
-  Show(Dog, false);
+  ShowObject(Ma, false);
+  ShowObject(Pa, false);
+  ShowObject(Dog, false);
 }
 
 void ChInfoMain::SelectMa() {
   HideAll();
-  Show(Ma, true);
+  ShowObject(Ma, true);
 }
 
 void ChInfoMain::SelectPa() {
   HideAll();
-  Show(Pa, true);
+  ShowObject(Pa, true);
 }
 
 void ChInfoMain::SelectDog() {
   HideAll();
-  Show(Dog, true);
+  ShowObject(Dog, true);
 }
 
 void ChInfoMain::SelectSon() { HideAll(); }
@@ -58,7 +58,7 @@ void ChInfoMain::BackMenu() { engine().LoadScene("main"); }
 void ChInfoModel::Start() {
   StepSound = gameObject().GetComponent<AudioSource>();
   camera_ = engine().Find(kind_.camera);
-  if (!Show(camera_, false)) return;
+  if (!ShowObject(camera_, false)) return;
   SetAnimate(kind_.walk);
   if (!kind_.mute) {
     engine().Log("111");

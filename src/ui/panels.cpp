@@ -14,11 +14,11 @@ void PanelDeath::Register(Registry& r) {
 void PanelDeath::Start() {
   if (!SetLabel(engine(), "TextMainMenu", VariblesGlobalText::Text31)) return;
   bMainMenu = engine().Find("MainMenu");
-  Show(bMainMenu, false);
+  ShowObject(bMainMenu, false);
 }
 
 void PanelDeath::Update() {
-  if (CountDown(TimerLeft, engine().deltaTime())) Show(bMainMenu, true);
+  if (CountDown(TimerLeft, engine().deltaTime())) ShowObject(bMainMenu, true);
 }
 
 void PanelDeath::MainMenu() { engine().LoadScene("main"); }

@@ -73,7 +73,7 @@ void pregame::selectenemy(int id) {
   } catch (const StoreError&) {
     // Kept in memory for this run; the next write puts the file right.
   }
-  Show(enemySelect, false);
+  ShowObject(enemySelect, false);
 }
 
 void pregame::StartGame() {

@@ -23,12 +23,12 @@ void StartUiMain::Register(Registry& r) {
 
 void StartUiMain::Start() {
   PanelLanguage = engine().Find("PanelLanguage");
-  if (!Show(PanelLanguage, false)) return;
+  if (!ShowObject(PanelLanguage, false)) return;
   VariblesGlobal::SelectObject = "";
   VariblesGlobal::SelectObjectOld = "";
   ClickStart = false;
   PanelAchievements = engine().Find("PanelAchievements");
-  if (!Show(PanelAchievements, false)) return;
+  if (!ShowObject(PanelAchievements, false)) return;
   VariblesGlobal::MainMenuLoadCols = 1;
 }
 
@@ -43,9 +43,9 @@ void StartUiMain::ShowPolicy() { engine().LoadScene("Policy"); }
 void StartUiMain::RateGame() { OpenPrivacyPolicy(engine()); }
 void StartUiMain::ExitApp() { engine().device().Quit(0); }
 void StartUiMain::infoCharacters() { engine().LoadScene("infocharacter"); }
-void StartUiMain::ShowAchivments() { Show(PanelAchievements, true); }
-void StartUiMain::HideAchivements() { Show(PanelAchievements, false); }
-void StartUiMain::ShowLanguagePanel() { Show(PanelLanguage, true); }
+void StartUiMain::ShowAchivments() { ShowObject(PanelAchievements, true); }
+void StartUiMain::HideAchivements() { ShowObject(PanelAchievements, false); }
+void StartUiMain::ShowLanguagePanel() { ShowObject(PanelLanguage, true); }
 
 void PanelAchievements::Register(Registry& r) { r.Add<PanelAchievements>("PanelAchievements"); }
 

@@ -27,15 +27,15 @@ void UI_policy::Start() {
 
 // Panels switch in the order the operations give, so exactly one is visible afterwards.
 void UI_policy::ShowQuestion() {
-  Show(Panel1, true);
-  Show(Panel2, false);
-  Show(Panel3, false);
+  ShowObject(Panel1, true);
+  ShowObject(Panel2, false);
+  ShowObject(Panel3, false);
 }
 
 void UI_policy::btnShowParntners() {
-  Show(Panel1, false);
-  Show(Panel2, true);
-  Show(Panel3, false);
+  ShowObject(Panel1, false);
+  ShowObject(Panel2, true);
+  ShowObject(Panel3, false);
 }
 
 void UI_policy::btnPanel2Back() { ShowQuestion(); }
@@ -49,9 +49,9 @@ void UI_policy::btnYes() {
 void UI_policy::btnNo() {
   VariblesGlobal::AdmobNPA = 1;
   SaveLoadG::SaveData();
-  Show(Panel3, true);
-  Show(Panel2, false);
-  Show(Panel1, false);
+  ShowObject(Panel3, true);
+  ShowObject(Panel2, false);
+  ShowObject(Panel1, false);
 }
 
 void UI_policy::btnPanel3Agree() { engine().LoadScene("main"); }

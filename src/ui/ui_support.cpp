@@ -15,7 +15,7 @@ bool SetLabel(Engine& engine, std::string_view name, const std::string& text) {
   return true;
 }
 
-bool Show(const ObjectRef& object, bool visible) {
+bool ShowObject(const ObjectRef& object, bool visible) {
   GameObject* o = object.get();
   if (!o) return false;
   o->SetActive(visible);

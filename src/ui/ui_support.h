@@ -13,7 +13,7 @@ namespace cw {
 // stops its sequence at that step.
 bool SetLabel(Engine& engine, std::string_view name, const std::string& text);
 // Shows or hides an object held by reference; false when the reference is empty or gone.
-bool Show(const ObjectRef& object, bool visible);
+bool ShowObject(const ObjectRef& object, bool visible);
 // Removes the first active object of that name at the end of the frame; nothing if there is none.
 void RemoveByName(Engine& engine, std::string_view name);
 
