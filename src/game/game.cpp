@@ -4,6 +4,7 @@
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "sequences/sequences.h"
 #include "services/services.h"
 #include "state/state.h"
 #include "ui/ui.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterSequencesComponents(registry);
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
 }
@@ -31,6 +33,7 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
+  ResetSequencesClassFields();
   ResetServicesClassFields();
 }
 

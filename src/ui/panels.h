@@ -1,22 +1,10 @@
 #pragma once
-// The small panels over a scene: the death panel of the bad ends, the continue panel, the safe
-// zone's rating prompt and the endings' finish panel.
+// The small panels over a scene: the continue panel and the safe zone's rating prompt (the death
+// panel and the finish panel have files of their own).
 
 #include "platform/engine.h"
 
 namespace cw {
-
-// The way back to the main menu is offered only after five seconds.
-class PanelDeath : public Component {
- public:
-  float TimerLeft = 5.0f;
-  ObjectRef bMainMenu;
-
-  static void Register(Registry& r);
-  void Start() override;
-  void Update() override;
-  void MainMenu();
-};
 
 class PanelLoad2 : public Component {
  public:
@@ -30,13 +18,6 @@ class PanelSafeZone : public Component {
   void Start() override;
   void RateIt();
   void CloseRate();
-};
-
-class FinishUi : public Component {
- public:
-  static void Register(Registry& r);
-  void ButtonMainMenu();
-  void RateGame();
 };
 
 }  // namespace cw

@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 #include "ui/ch_info.h"
+#include "ui/finish_ui.h"
+#include "ui/panel_death.h"
 #include "ui/panel_setup.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"

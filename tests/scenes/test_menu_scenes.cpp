@@ -1,6 +1,6 @@
-// The menu scenes and panel templates as data: each loads and runs, every button binding names an
-// object of its file that carries the bound type and operation, and every object the menus look up
-// by name is there.
+// The menu scenes and panel templates as data: each loads and runs, and every button binding names
+// an object of its file that carries the bound type and operation. (What the components look up by
+// name is the scene contract's table.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,25 +17,16 @@ namespace {
 const std::filesystem::path kAssets = std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
 
 struct File {
-  const char* path;  // under assets/
-  std::vector<std::string> names;  // objects looked up by name
+  const char* path;      // under assets/
+  const char* instance;  // the name a template's instance is given, when it differs from its own
 };
 
 const File kFiles[] = {
-    {"scenes/Policy.json", {"Policy", "Panel1", "Panel2", "Panel3", "Canvas"}},
-    {"scenes/main.json",
-     {"PanelLanguage", "PanelAchievements", "TextAchive1", "TextAchive2", "TextAchive3", "TextAchive4", "Acheck1",
-      "Acheck2", "Acheck3", "Acheck4", "Canvas", "IcoPresent"}},
-    {"scenes/pregame.json",
-     {"Ghost", "Easy", "Classic", "Hard", "TextGhost", "TextEasy", "TextClassic", "TextHard", "TextStart", "TextDesc",
-      "TextTitle", "PanelEnemy", "Canvas"}},
-    {"scenes/chapters.json", {"Chapters", "Canvas"}},
-    {"scenes/infocharacter.json",
-     {"GrandMA", "GrandPA", "DogGrandPa", "CameraGrandMA", "CameraGrandPA", "CameraDogPA"}},
-    {"resources/UI/PanelSetup.json", {"PanelSetup", "TextSensitivity", "TextTitleSens", "MainMenuText"}},
-    {"resources/UI/PanelDeath.json", {"PanelDeath", "TextMainMenu", "MainMenu"}},
-    {"resources/UI/PanelSafeZone.json", {"PanelSafeZone", "TextRateSafe", "TextCloseBtn", "TextRateSafe2", "TextRateZone68"}},
-    {"resources/UI/IcoSetup.json", {"IcoSetup"}},
+    {"scenes/Policy.json", nullptr},           {"scenes/main.json", nullptr},
+    {"scenes/pregame.json", nullptr},          {"scenes/chapters.json", nullptr},
+    {"scenes/infocharacter.json", nullptr},    {"resources/UI/PanelSetup.json", nullptr},
+    {"resources/UI/PanelDeath.json", "mPanelDead"}, {"resources/UI/PanelSafeZone.json", nullptr},
+    {"resources/UI/IcoSetup.json", nullptr},
 };
 
 // Every object of a file, templates it includes expanded, by name: the types of its components.
@@ -77,7 +68,7 @@ TEST(MenuScenes, EveryBindingNamesAnObjectWithTheBoundOperation) {
     if (doc.contains("objects"))
       for (auto& o : doc["objects"]) Walk(o, objects, bindings);
     else
-      Walk(doc, objects, bindings);
+      Walk(file.instance ? (doc["name"] = file.instance, doc) : doc, objects, bindings);
     for (const auto& b : bindings) {
       const std::string type = b.call.substr(0, b.call.find('.')), op = b.call.substr(b.call.find('.') + 1);
       const ComponentType* t = registry.Find(type);
@@ -89,7 +80,6 @@ TEST(MenuScenes, EveryBindingNamesAnObjectWithTheBoundOperation) {
       for (auto it = first; it != last; ++it) carries |= it->second.count(type) > 0;
       EXPECT_TRUE(carries) << b.button << ": no object " << b.target << " with " << type;
     }
-    for (const auto& name : file.names) EXPECT_TRUE(objects.count(name)) << "missing " << name;
   }
 }
 

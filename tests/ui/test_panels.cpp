@@ -2,11 +2,14 @@
 // safe-zone, finish and continue panels; the captions on signs.
 #include <gtest/gtest.h>
 
+#include "common/on_canvas.h"
 #include "platform/device.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 #include "ui/menu_harness.h"
 #include "ui/panel_setup.h"
+#include "ui/finish_ui.h"
+#include "ui/panel_death.h"
 #include "ui/panels.h"
 
 namespace cw::test {
@@ -116,7 +119,7 @@ TEST(DeathPanel, TheWayBackIsOfferedAfterFiveSeconds) {
   MenuHarness h;
   h.Scene(kPlay, "badend");
   h.Frame();
-  h.engine().Instantiate("UI/PanelDeath");
+  CreateOnCanvas(h.engine(), "UI/PanelDeath", "mPanelDead");  // as the bad ends put it up
   h.Frame(0.25f);  // its start
   EXPECT_EQ(h.LabelText("TextMainMenu"), "MAIN MENU");
   h.Frames(18, 0.25f);
