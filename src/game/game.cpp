@@ -5,7 +5,9 @@
 #include "platform/engine.h"
 #include "player/player.h"
 #include "sequences/sequences.h"
+#include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
 
 namespace cw {
 
@@ -15,6 +17,8 @@ void RegisterGameComponents(Registry& registry) {
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -30,6 +34,7 @@ const Registry& GameRegistry() {
 void ResetClassFields() {
   ResetStateClassFields();
   ResetSequencesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw
