@@ -16,8 +16,7 @@ for _sub, _types in {
     "world": "Door DoorGame2 DoorSafe DoorReshetka DoorV2 DoorPistol DoorCode CODE WallBreak ActionBochka "
              "ActionBox screwObject screwObject2 screwObject3 screwObject4 RedCabel ActionWood ladderBroken "
              "ladder Wood meatbig RadioAchiv ActionCar canoe bmwx5 HelpShkaff HelpCar HelpDiraPol HelpSafeZona "
-             "HelpSafeZona2 Zone1 Zone2 game2PaTrigger game2PaTrigger2 game2MostDeathTtrigger Ventilyaciya "
-             "MeshRenderer",
+             "HelpSafeZona2 Zone1 Zone2 game2PaTrigger game2PaTrigger2 game2MostDeathTtrigger Ventilyaciya",
     "enemies": "HumanMa HumanPa DogGrandpa DogMost CameraHide ShowMe IcoCamera PartPistol Battery warbench "
                "Pistol IcoShoot InterstitialAd",
     "ui": "IcoSetup PanelSetup",
@@ -54,8 +53,15 @@ def comp(type_name, **fields):
     return dict(type=type_name, **fields)
 
 
-def mesh(name):
-    return {"type": "MeshRenderer", "mesh": name}
+COLOURS = {
+    "door": [0.55, 0.35, 0.2], "metal": [0.5, 0.55, 0.6], "wood": [0.6, 0.45, 0.25], "volume": [0.2, 0.8, 0.3, 0.3],
+    "item": [0.95, 0.8, 0.2], "red": [0.9, 0.1, 0.1], "green": [0.1, 0.8, 0.2], "car": [0.3, 0.35, 0.5],
+    "furniture": [0.45, 0.3, 0.2], "key": [0.8, 0.8, 0.75], "water": [0.2, 0.4, 0.8],
+}
+
+
+def mesh(colour):
+    return {"type": "MeshRenderer", "color": COLOURS.get(colour, COLOURS["furniture"]) if isinstance(colour, str) else colour}
 
 
 def obj(name, pos=None, rot=None, comps=(), children=(), tag=None, active=True, template=None):
@@ -137,27 +143,27 @@ def ramp(g, name, x0, x1, z0, z1, y0, y1, thick=0.2):
     g.add(obj(name, [(x0 + x1) / 2, cy, cz], [pitch, 0, 0], comps=[box([abs(x1 - x0), thick, length], nav=True)]))
 
 
-def door(name, hinge, yaw, component, width=DOOR_WIDTH, height=DOOR_HEIGHT, mesh_name="door"):
+def door(name, hinge, yaw, component, width=DOOR_WIDTH, height=DOOR_HEIGHT, colour="door"):
     """A door panel hinged at its origin: the collider sits off-centre so turning the object swings it.
     Doors are left out of the navmesh so the agents' paths run through the openings."""
     return obj(name, hinge, [0, yaw, 0],
-               comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0]), mesh(mesh_name), component])
+               comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0]), mesh(colour), component])
 
 
 def trigger_volume(name, pos, size, component, tag=None):
     return obj(name, pos, comps=[box(size, center=[0, 0, 0], trigger=True), mesh("volume"), component], tag=tag)
 
 
-def prop(name, pos, size, comps=(), rot=None, nav=False, mesh_name=None):
+def prop(name, pos, size, comps=(), rot=None, nav=False, colour=None):
     """A tappable or solid thing with a box collider on its origin."""
     cs = [box(size, nav=nav)]
-    if mesh_name:
-        cs.append(mesh(mesh_name))
+    if colour:
+        cs.append(mesh(colour))
     return obj(name, pos, rot, comps=cs + list(comps))
 
 
 def item(name, pos, pickup_type, size=(0.3, 0.15, 0.3), rot=None):
-    return obj(name, pos, rot, comps=[box(size), comp(pickup_type), mesh(name)])
+    return obj(name, pos, rot, comps=[box(size), comp(pickup_type), mesh("item")])
 
 
 class Scene:
