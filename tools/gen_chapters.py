@@ -341,6 +341,7 @@ def chapter2():
                colour="metal"))
     s.add(prop("PowerCable", [-112.5, 1.5, -99.85], [0.3, 1.0, 0.08], comps=[comp("RedCabel")], colour="red"))
     s.add(obj("CodeDoorGreen", [-115, 2.4, -99.85], comps=[mesh("green")]))
+    s.add(obj("textcode", [-121.9, 1.6, -106], [0, 90, 0], comps=[{"type": "TextMesh", "text": "0000"}]))
     s.add(item("gm_Saw", [-118, 0.08, -108], "Saw"))
     s.add(prop("Radio", [-110, 1.0, -110], [0.4, 0.3, 0.2], comps=[
         comp("RadioAchiv"), {"type": "AudioSource", "clip": "Sound/radio", "loop": True, "playOnAwake": True}],

@@ -8,6 +8,7 @@
 #include "app/account.h"
 #include "app/headless_driver.h"
 #include "app/play_command.h"
+#include "app/scene_tools.h"
 #include "platform/core/resources.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
@@ -160,6 +161,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   textsCmd->add_option("--language", language, "Language name, e.g. German");
   textsCmd->add_option("--assets", textsAssets, "Assets directory");
   PlayCommand play(app);
+  SceneToolsCommands sceneTools(app);
 
   try {
     app.parse(argc, argv);
@@ -176,6 +178,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (runCmd->parsed()) return DoRun(run, out, err);
   if (play.parsed()) return play.Run(out, err);
+  if (sceneTools.parsed()) return sceneTools.Run(out, err);
   return DoTexts(language, textsAssets, out, err);
 }
 

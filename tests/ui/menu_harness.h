@@ -18,9 +18,12 @@ inline std::filesystem::path AssetsWithChapters(const std::filesystem::path& dir
   for (const char* entry : {"resources", "text", "settings.json"}) fs::create_symlink(real / entry, dir / entry);
   for (auto& scene : fs::directory_iterator(real / "scenes"))
     fs::create_symlink(scene.path(), dir / "scenes" / scene.path().filename());
-  for (const char* chapter : {"game", "game2", "game3"})
+  for (const char* chapter : {"game", "game2", "game3"}) {
+    // Drop the link to a real chapter first: writing through it would overwrite the shipped scene.
+    fs::remove(dir / "scenes" / (std::string(chapter) + ".json"));
     WriteFile(dir / "scenes" / (std::string(chapter) + ".json"),
               std::string(R"({"name": ")") + chapter + R"(", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+  }
   return dir;
 }
 

@@ -1,0 +1,119 @@
+#include "app/scene_tools.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/cli.h"
+#include "app/headless_driver.h"
+#include "game/scene_contract.h"
+#include "platform/core/resources.h"
+
+namespace cw {
+
+namespace {
+MapDrawer& Drawer() {
+  static MapDrawer drawer = nullptr;
+  return drawer;
+}
+
+RunOptions ToolOptions(const std::filesystem::path& assetsDir) {
+  RunOptions options;
+  options.assetsDir = assetsDir;
+  // The tools save nothing, but the driver wants a data directory of its own.
+  options.dataDir = std::filesystem::temp_directory_path() / "creakwood-scene-tools";
+  return options;
+}
+}  // namespace
+
+void InstallMapDrawer(MapDrawer drawer) { Drawer() = drawer; }
+
+std::vector<std::string> ShippedScenes(const std::filesystem::path& assetsDir) {
+  std::vector<std::string> names;
+  const auto dir = (assetsDir.empty() ? DefaultAssetsDir() : assetsDir) / "scenes";
+  std::error_code ec;
+  for (const auto& file : std::filesystem::directory_iterator(dir, ec))
+    if (file.path().extension() == ".json") names.push_back(file.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+SceneToolsCommands::SceneToolsCommands(CLI::App& app) {
+  check_ = app.add_subcommand("check-scenes", "Check that every name, tag, template, animator flag and text slot "
+                                              "each component looks up is in its scene (exit 3 on a miss)");
+  check_->add_option("names", checkNames_, "Scene names (default: every scene under assets/scenes)");
+  check_->add_option("--assets", checkAssets_, "Assets directory");
+
+  map_ = app.add_subcommand("map", "Draw a top-down plan of a scene as a PNG");
+  auto* scene = map_->add_option("--scene", map_options_.scene, "Scene name from assets/scenes");
+  auto* file = map_->add_option("--scene-file", map_options_.sceneFile, "Any scene file")->check(CLI::ExistingFile);
+  scene->excludes(file);
+  map_->add_option("--out", map_options_.out, "The PNG to write")->required();
+  map_->add_option("--floor", map_options_.floor, "Only the storey whose floor is at this height (metres)");
+  map_->add_option("--assets", map_options_.assetsDir, "Assets directory");
+}
+
+bool SceneToolsCommands::parsed() const { return check_->parsed() || map_->parsed(); }
+
+int SceneToolsCommands::Run(std::ostream& out, std::ostream& err) {
+  return check_->parsed() ? CheckScenes(out, err) : Map(out, err);
+}
+
+int SceneToolsCommands::CheckScenes(std::ostream& out, std::ostream& err) {
+  std::vector<std::string> names = checkNames_.empty() ? ShippedScenes(checkAssets_) : checkNames_;
+  if (names.empty()) {
+    err << "no scenes to check\n";
+    return kExitBadData;
+  }
+  int misses = 0;
+  for (const std::string& name : names) {
+    try {
+      HeadlessDriver driver(ToolOptions(checkAssets_));
+      driver.LoadScene(name);
+      for (const ContractMiss& miss : CheckSceneContract(driver.engine(), GameSceneContract())) {
+        out << name << ": " << miss.Text() << '\n';
+        ++misses;
+      }
+    } catch (const std::exception& e) {
+      out << name << ": does not load: " << e.what() << '\n';
+      ++misses;
+    }
+  }
+  if (misses) {
+    err << misses << (misses == 1 ? " miss" : " misses") << " in " << names.size() << " scenes\n";
+    return kExitBadData;
+  }
+  out << names.size() << (names.size() == 1 ? " scene" : " scenes") << " checked, no miss\n";
+  return kExitOk;
+}
+
+int SceneToolsCommands::Map(std::ostream& out, std::ostream& err) {
+  if (map_options_.scene.empty() && map_options_.sceneFile.empty()) {
+    err << "map: --scene or --scene-file is required\n";
+    return kExitBadArguments;
+  }
+  if (!Drawer()) {
+    err << "map: this build draws no plans (it needs cairo: libcairo2-dev)\n";
+    return kExitBadArguments;
+  }
+  try {
+    HeadlessDriver driver(ToolOptions(map_options_.assetsDir));
+    if (!map_options_.sceneFile.empty())
+      driver.LoadSceneFile(map_options_.sceneFile);
+    else
+      driver.LoadScene(map_options_.scene);
+    std::string error;
+    if (!Drawer()(driver.engine(), map_options_, error)) {
+      err << "map: " << error << '\n';
+      return kExitBadArguments;
+    }
+    out << "wrote " << map_options_.out.string() << '\n';
+    return kExitOk;
+  } catch (const std::exception& e) {
+    err << "bad data: " << e.what() << '\n';
+    return kExitBadData;
+  }
+}
+
+}  // namespace cw
