@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "player/player.h"
 #include "state/state.h"
+#include "world/world.h"
 
 namespace cw {
 
@@ -13,6 +14,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterWorldComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -25,6 +27,9 @@ const Registry& GameRegistry() {
   return registry;
 }
 
-void ResetClassFields() { ResetStateClassFields(); }
+void ResetClassFields() {
+  ResetStateClassFields();
+  ResetWorldClassFields();
+}
 
 }  // namespace cw

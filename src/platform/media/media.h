@@ -56,6 +56,13 @@ class Camera : public Component {
   static Camera* Main(Engine& engine);
 };
 
+// What draws an object's mesh. Switching it off hides the object and keeps its collider and calls
+// (lamps, invisible trigger volumes, a covered floor hole); `enabled` is the state shown.
+class MeshRenderer : public Component {
+ public:
+  std::string mesh;  // model name, for the desktop window
+};
+
 class Light : public Component {
  public:
   Color color{1, 1, 1, 1};
