@@ -25,7 +25,7 @@ std::string DoorJson(const std::string& name, const std::string& type, const std
 class DoorTest : public WorldTest {};
 
 TEST_F(DoorTest, TapOpensWithinReachAndTimeBoundariesIncluded) {
-  Yard(DoorJson("door", "Door", R"(, "typeGO": "door")"));
+  Yard(DoorJson("door", "Door", R"(, "typeGO": "door")"), "fixture", false);
   const struct {
     float pressAt, releaseAt;
     int holdFrames;  // 0.1 s each

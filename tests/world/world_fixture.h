@@ -41,8 +41,9 @@ class WorldTest : public ::testing::Test {
  protected:
   WorldTest() : h(EnglishRun()) {}
 
-  // `objects`: further objects, comma-separated JSON.
-  void Yard(const std::string& objects, const std::string& sceneName = "fixture") {
+  // `objects`: further objects, comma-separated JSON. The clock then runs a second, so a release
+  // is not quick merely because no press has stamped `clickTime` yet (it starts at 0).
+  void Yard(const std::string& objects, const std::string& sceneName = "fixture", bool warmUp = true) {
     h.Scene(R"({"name": ")" + sceneName + R"(", "settings": {"navigation": {"agentRadius": 0.3}}, "objects": [
       {"name": "GameManager", "components": [{"type": "VariblesGlobalText"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}]},
@@ -53,6 +54,7 @@ class WorldTest : public ::testing::Test {
       )" + (objects.empty() ? "" : "," + objects) + "]}",
             sceneName);
     h.Frame(kDt);
+    if (warmUp) h.Seconds(1, kDt);
   }
 
   GameObject& player() { return h.Get("FPSController"); }
