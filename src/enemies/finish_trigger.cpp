@@ -22,7 +22,9 @@ bool SetLabel(Component& who, const char* name, const std::string& slot) {
 }  // namespace
 
 void trigger::Start() {
-  if (GameObject* car = FindOrLog(*this, "BMWX54")) Engine = car->GetComponent<AudioSource>();
+  GameObject* car = FindOrLog(*this, "BMWX54");
+  if (!car) return;
+  Engine = car->GetComponent<AudioSource>();
   HideOwnMesh(*this);
   if (!SetLabel(*this, "FinishText", VariblesGlobalText::Text29) ||
       !SetLabel(*this, "TextRate", VariblesGlobalText::Text30) ||

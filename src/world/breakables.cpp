@@ -46,10 +46,7 @@ WallBreak::WallBreak() : ToolTarget(kWall) {}
 void WallBreak::TakeObject() {
   PlaySound(engine(), "Sound/wallBreak");
   if (GameObject* player = Player.get()) CallGrannyTo(player->transform().position());
-  if (const Template* debris = engine().LoadResource("WallEmu"))
-    engine().Instantiate(*debris, transform().position() + Vec3(0.26f, 1.5f, 0), kIdentity);
-  else
-    engine().Log("WallBreak on " + gameObject().name() + ": no resource 'WallEmu'");
+  InstantiateOrLog(*this, "WallEmu", transform().position() + Vec3(0.26f, 1.5f, 0), kIdentity);
   engine().Destroy(&gameObject());
 }
 
@@ -60,10 +57,7 @@ ActionBox::ActionBox() : Chopped("BoxEmu", Vec3(1.2f, 0.6f, 1.2f)) {}
 void Chopped::TakeObject() {
   if (SoundKick)
     if (GameObject* player = Player.get()) CallGrannyTo(player->transform().position());
-  if (const Template* debris = engine().LoadResource(debris_))
-    engine().Instantiate(*debris, transform().position() + offset_, kIdentity);
-  else
-    engine().Log(typeName() + " on " + gameObject().name() + ": no resource '" + debris_ + "'");
+  InstantiateOrLog(*this, debris_, transform().position() + offset_, kIdentity);
   PlaySound(engine(), "Sound/breakwood", transform().position());
   engine().Destroy(&gameObject());
 }
@@ -169,10 +163,7 @@ void ladder::Start() {
 void ladder::TakeObject() {
   GameObject* player = Player.get();
   if (!player || player->transform().position().y >= kUpperFloor) return;
-  if (const Template* climb = engine().LoadResource("CameraLaddern"))
-    engine().Instantiate(*climb, CameraLadderDefaultPos, Euler(Vec3(0, 90, 0)));
-  else
-    engine().Log("ladder on " + gameObject().name() + ": no resource 'CameraLaddern'");
+  InstantiateOrLog(*this, "CameraLaddern", CameraLadderDefaultPos, Euler(Vec3(0, 90, 0)));
 }
 
 Wood::Wood() : ToolTarget(kPlank) {}

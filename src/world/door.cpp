@@ -69,8 +69,13 @@ void DoorBase::BotTouched() {
 
 // --- Door ----------------------------------------------------------------------------------------
 
-// A wrong key is told by the locked sound from anywhere in the room.
+// A wrong key is told by the locked sound from anywhere in the room. A locked door without a key
+// name would open for empty hands (""), so it stays shut and says why.
 bool Door::MayPress() {
+  if (Lock && LockNameKey.empty()) {
+    engine().Log("Door on " + gameObject().name() + ": locked without a LockNameKey");
+    return false;
+  }
   if (Lock && LockNameKey != VariblesGlobal::SelectObject) {
     PlaySound(engine(), "Sound/doorClose");
     return false;

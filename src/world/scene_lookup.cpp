@@ -14,6 +14,12 @@ GameObject* FindOrLog(Component& who, std::string_view name) {
   return found;
 }
 
+GameObject* InstantiateOrLog(Component& who, const std::string& resource, Vec3 position, Quat rotation) {
+  if (const Template* t = who.engine().LoadResource(resource)) return who.engine().Instantiate(*t, position, rotation);
+  who.engine().Log(who.typeName() + " on " + who.gameObject().name() + ": no resource '" + resource + "'");
+  return nullptr;
+}
+
 void SetRendererEnabled(Component& who, GameObject* object, bool enabled) {
   if (!object) return;
   if (auto* renderer = object->GetComponent<MeshRenderer>())

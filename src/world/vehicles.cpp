@@ -29,27 +29,35 @@ void ActionCar::Start() {
   ToolTarget::Start();
   NormalCar1_FrontLeftWheel = FindOrLog(*this, "NormalCar1_FrontLeftWheel");
   NormalCar1_FrontRightWheel = FindOrLog(*this, "NormalCar1_FrontRightWheel");
-  if (NormalCar1_FrontLeftWheel) NormalCar1_FrontLeftWheel->SetActive(false);
-  if (NormalCar1_FrontRightWheel) NormalCar1_FrontRightWheel->SetActive(false);
+  // A missing wheel model stops the start there.
+  if (!NormalCar1_FrontLeftWheel) return;
+  NormalCar1_FrontLeftWheel->SetActive(false);
+  if (!NormalCar1_FrontRightWheel) return;
+  NormalCar1_FrontRightWheel->SetActive(false);
   G::carKoleso = 0;
   G::carBenzin = 0;
 }
 
 void ActionCar::SoundComplete() { PlaySound(engine(), "Sound/SoundComplete"); }
 
-// A fitted part empties the hand, so at most one fits per tap.
+// A fitted part empties the hand, so at most one fits per tap. False when a wheel's model is
+// gone: the tap stops there, the wheel still in hand.
 bool ActionCar::FitPart() {
   const std::string& held = G::SelectObject;
   ObjectRef* wheel = held == item::wheel1   ? &NormalCar1_FrontLeftWheel
                      : held == item::wheel2 ? &NormalCar1_FrontRightWheel
                                             : nullptr;
   if (wheel) {
-    if (*wheel) (*wheel)->SetActive(true);
+    if (!*wheel) {
+      engine().Log("ActionCar on " + gameObject().name() + ": no wheel model for " + held);
+      return false;
+    }
+    (*wheel)->SetActive(true);
     G::carKoleso += 1;
   } else if (held == item::jerrycan) {
     G::carBenzin += 1;
   } else {
-    return false;
+    return true;
   }
   G::SelectObject = "";
   SoundComplete();
@@ -57,7 +65,7 @@ bool ActionCar::FitPart() {
 }
 
 void ActionCar::TakeObject() {
-  FitPart();
+  if (!FitPart()) return;
   if (G::carKoleso < kWheels)
     OpenHint(engine(), VariblesGlobalText::Text5);
   else if (G::carBenzin == 0)

@@ -263,6 +263,14 @@ TEST_F(DoorTest, AnAngleNoFloatCanHoldFailsTheLoadWithAMessage) {
   }
 }
 
+TEST_F(DoorTest, ALockedDoorWithoutAKeyNameStaysShutAndSaysWhy) {
+  Yard(DoorJson("door", "Door", R"(, "Lock": true)"));
+  PlayerAt("door", 2);
+  Tap("door");
+  EXPECT_FALSE(h.Component<Door>("door").Open) << "empty hands match an empty key name";
+  EXPECT_EQ(h.Count("log", "text", "Door on door: locked without a LockNameKey"), 1);
+}
+
 TEST_F(DoorTest, WithoutThePlayerRigATapDoesNothing) {
   h.Scene(R"([{"name": "door", "components": [{"type": "Door", "Lock": true, "LockNameKey": "KeyRed"}]}])");
   h.Frame(kDt);

@@ -133,6 +133,19 @@ TEST_F(VehicleTest, AFailedSaveKeepsTheOldFileAndTheEscapeStillHappens) {
   EXPECT_EQ(ReadFile(SaveFile()), before);
 }
 
+TEST_F(VehicleTest, AMissingWheelModelStopsTheStepAndIsNamed) {
+  Yard(R"({"name": "Car", "position": [0, 0.75, 0], "components": [{"type": "ActionCar"}],
+           "children": [{"name": "NormalCar1_FrontLeftWheel"}]})");
+  EXPECT_EQ(h.Count("log", "text", "ActionCar on Car: no scene object 'NormalCar1_FrontRightWheel'"), 1);
+  PlayerAt("Car", 3);
+  TapWith("Car", "wheel2");
+  EXPECT_EQ(VariblesGlobal::carKoleso, 0);
+  EXPECT_EQ(VariblesGlobal::SelectObject, "wheel2") << "still in hand";
+  EXPECT_EQ(h.Count("log", "text", "ActionCar on Car: no wheel model for wheel2"), 1);
+  TapWith("Car", "wheel1");
+  EXPECT_EQ(VariblesGlobal::carKoleso, 1) << "the other wheel still fits";
+}
+
 TEST_F(VehicleTest, CarTakesTapsFromFiveAndTheBoatFromFour) {
   const struct {
     const char* object;
