@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
+#include "world/scene_lookup.h"
 
 namespace cw {
 

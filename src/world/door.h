@@ -14,7 +14,6 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 
