@@ -4,6 +4,7 @@
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "sequences/sequences.h"
 #include "state/state.h"
 #include "world/world.h"
 
@@ -15,6 +16,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterWorldComponents(registry);
+  RegisterSequencesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -30,6 +32,7 @@ const Registry& GameRegistry() {
 void ResetClassFields() {
   ResetStateClassFields();
   ResetWorldClassFields();
+  ResetSequencesClassFields();
 }
 
 }  // namespace cw

@@ -1,6 +1,5 @@
 #include "world/world.h"
 
-#include "enemies/finish_trigger.h"
 #include "enemies/hint_triggers.h"
 #include "enemies/zones.h"
 #include "platform/engine.h"
@@ -11,7 +10,8 @@
 
 namespace cw {
 
-// The world obstacles, and the zones and hint triggers of the play scenes with them.
+// The world obstacles, and the zones and hint triggers of the play scenes with them (the car
+// finish `trigger` belongs to the endings).
 void RegisterWorldComponents(Registry& r) {
   Door::Register(r);
   DoorGame2::Register(r);
@@ -25,7 +25,6 @@ void RegisterWorldComponents(Registry& r) {
   RegisterVehicles(r);
   RegisterHintTriggers(r);
   RegisterZones(r);
-  trigger::Register(r);
 }
 
 // Doors, locks and obstacles keep their state in the scene and the state block; no class-level

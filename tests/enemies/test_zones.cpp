@@ -2,7 +2,6 @@
 // pursuer's body walking in, and what each volume does then.
 #include <gtest/gtest.h>
 
-#include "enemies/finish_trigger.h"
 #include "items/hint.h"
 #include "platform/media.h"
 #include "platform/navigation.h"
@@ -142,37 +141,6 @@ TEST_F(ZoneTest, TheDuctFlagsThePlayerWhileInside) {
   EXPECT_EQ(VariblesGlobal::tCanvasUpDown, 1);
   PlayerInside(false);
   EXPECT_EQ(VariblesGlobal::tCanvasUpDown, 0);
-}
-
-constexpr const char* kFinish = R"(
-  {"name": "BMWX54", "components": [{"type": "AudioSource", "clip": "Sound/engine", "loop": true, "volume": 1}]},
-  {"name": "Panel", "children": [
-    {"name": "FinishText", "components": [{"type": "Text"}]},
-    {"name": "ImageText", "components": [{"type": "Image"}]},
-    {"name": "Panel2", "children": [{"name": "TextRate", "components": [{"type": "Text"}]},
-                                    {"name": "TextMain", "components": [{"type": "Text"}]}]}]})";
-
-TEST_F(ZoneTest, TheFinishShowsThePanelFadesTheEngineAndTurnsThePageAfterFiveSeconds) {
-  Yard(std::string(kFinish) + "," + Volume("finish", "trigger"));
-  EXPECT_EQ(h.Component<Text>("FinishText").text, T::Text29);
-  EXPECT_EQ(h.Component<Text>("TextRate").text, T::Text30);
-  EXPECT_EQ(h.Component<Text>("TextMain").text, T::Text31);
-  EXPECT_FALSE(h.Get("Panel").activeSelf());
-  EXPECT_FALSE(h.Get("Panel2").activeSelf());
-  PlayerInside(true);
-  auto& finish = h.Component<trigger>("finish");
-  EXPECT_EQ(finish.State2, 1);
-  EXPECT_TRUE(h.Get("Panel").activeSelf());
-  h.Seconds(0.5f, kDt);
-  EXPECT_NEAR(h.Component<AudioSource>("BMWX54").volume, 0.4f, 0.11f) << "one volume unit a second";
-  h.Seconds(4, kDt);
-  EXPECT_EQ(finish.State1, 0);
-  EXPECT_FALSE(h.Get("Panel2").activeSelf());
-  h.Seconds(0.6f, kDt);
-  EXPECT_EQ(finish.State1, 1);
-  EXPECT_TRUE(h.Get("Panel2").activeSelf());
-  EXPECT_EQ(h.Find("ImageText"), nullptr);
-  EXPECT_LE(h.Component<AudioSource>("BMWX54").volume, 0.0f);
 }
 
 }  // namespace

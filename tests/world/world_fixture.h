@@ -11,29 +11,9 @@
 
 namespace cw::test {
 
-// The game's assets, with empty stand-ins for the ending scenes the escapes load (they belong to
-// the endings), so an escape's scene load completes and shows in the journal.
-inline std::filesystem::path AssetsWithEndings() {
-  static const std::filesystem::path dir = [] {
-    auto d = FreshTempDir("assets");
-    const auto real = std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
-    for (auto& entry : std::filesystem::directory_iterator(real))
-      if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), d / entry.path().filename());
-    std::filesystem::create_directories(d / "scenes");
-    for (auto& entry : std::filesystem::directory_iterator(real / "scenes"))
-      std::filesystem::create_symlink(entry.path(), d / "scenes" / entry.path().filename());
-    for (const char* ending : {"final", "final2"})
-      if (!std::filesystem::exists(d / "scenes" / (std::string(ending) + ".json")))
-        WriteFile(d / "scenes" / (std::string(ending) + ".json"), std::string(R"({"name": ")") + ending + R"(", "objects": []})");
-    return d;
-  }();
-  return dir;
-}
-
 inline RunOptions EnglishRun() {
   RunOptions o;
   o.language = "English";
-  o.assetsDir = AssetsWithEndings();
   return o;
 }
 
