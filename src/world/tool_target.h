@@ -5,7 +5,6 @@
 // release within reach calls TakeObject(), the class's effect. The tool is not asked for again on
 // release. Data keys: `clickTime`; `Player` is found at start.
 
-#include <optional>
 #include <string>
 
 #include "items/tap_gesture.h"
