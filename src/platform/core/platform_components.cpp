@@ -69,8 +69,8 @@ void RegisterPlatformComponents(Registry& r) {
       .Op("Stop", &AudioSource::Stop);
   r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
-  r.Add<MeshRenderer>("MeshRenderer").Field("mesh", &MeshRenderer::mesh);
   r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  r.Add<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
   RegisterPhysicsComponents(r);
   RegisterNavigationComponents(r);
 }

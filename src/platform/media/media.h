@@ -1,6 +1,6 @@
 #pragma once
-// Audio sources, animators, cameras and lights. Headless runs keep journals of what was played
-// and which animator flags were set, so tests can see them.
+// Audio sources, animators, cameras, lights and mesh renderers. Headless runs keep journals of
+// what was played and which animator flags were set, so tests can see them.
 
 #include <map>
 #include <string>
@@ -56,17 +56,18 @@ class Camera : public Component {
   static Camera* Main(Engine& engine);
 };
 
-// What draws an object's mesh. Switching it off hides the object and keeps its collider and calls
-// (lamps, invisible trigger volumes, a covered floor hole); `enabled` is the state shown.
-class MeshRenderer : public Component {
- public:
-  std::string mesh;  // model name, for the desktop window
-};
-
 class Light : public Component {
  public:
   Color color{1, 1, 1, 1};
   float intensity = 1;
+};
+
+// The visible surface of an object. The desktop window draws an object's colliders in `color`
+// (a unit cube scaled by the object when it has none); a disabled renderer hides the object from
+// view while its colliders still work, as game code switches lamps and markers off.
+class MeshRenderer : public Component {
+ public:
+  Color color{0.8f, 0.8f, 0.8f, 1};
 };
 
 }  // namespace cw
