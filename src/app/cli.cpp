@@ -16,7 +16,7 @@ namespace cw {
 
 namespace {
 struct RunArgs {
-  std::string scene;
+  std::string scene = "Policy";  // the application opens on the consent screen
   std::string sceneFile;
   std::optional<float> seconds;
   std::optional<int> frames;

@@ -5,7 +5,9 @@
 #include "platform/engine.h"
 #include "player/player.h"
 #include "sequences/sequences.h"
+#include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
 #include "world/world.h"
 
 namespace cw {
@@ -17,6 +19,8 @@ void RegisterGameComponents(Registry& registry) {
   RegisterPlayerComponents(registry);
   RegisterWorldComponents(registry);
   RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -33,6 +37,7 @@ void ResetClassFields() {
   ResetStateClassFields();
   ResetWorldClassFields();
   ResetSequencesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw

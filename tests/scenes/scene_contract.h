@@ -93,6 +93,23 @@ inline const std::map<std::string, Lookups>& SceneContract() {
       // Panels the endings finish on.
       {"PanelDeath", {{"TextMainMenu", "MainMenu"}, {}, {}}},
       {"FinishUi", {{"Canvas"}, {}, {kLoading}}},
+      // Menus and in-game panels.
+      {"StartUiMain", {{"PanelLanguage", "PanelAchievements", "Canvas"}, {}, {kLoading}}},
+      {"PanelAchievements",
+       {{"TextAchive1", "TextAchive2", "TextAchive3", "TextAchive4", "Acheck1", "Acheck2", "Acheck3", "Acheck4"}, {}, {}}},
+      {"pregame",
+       {{"TextGhost", "TextEasy", "TextClassic", "TextHard", "TextStart", "TextDesc", "TextTitle", "Ghost", "Easy",
+         "Classic", "Hard", "Canvas"},
+        {},
+        {kLoading}}},
+      {"selectchapter", {{"Canvas"}, {}, {kLoading}}},
+      {"ChInfoMain", {{"GrandMA", "GrandPA", "DogGrandPa"}, {}, {}}},
+      {"ChInfoMa", {{"CameraGrandMA"}, {}, {}}},
+      {"ChInfoPa", {{"CameraGrandPA"}, {}, {}}},
+      {"ChInfoDog", {{"CameraDogPA"}, {}, {}}},
+      {"IcoSetup", {{"Canvas"}, {}, {{"UI/PanelSetup", "PanelSetup"}}}},
+      {"PanelSetup", {{"TextSensitivity", "TextTitleSens", "MainMenuText", "Canvas"}, {}, {kLoading}}},
+      {"PanelSafeZone", {{"TextRateSafe", "TextCloseBtn", "TextRateSafe2", "TextRateZone68"}, {}, {}}},
   };
   return table;
 }
