@@ -19,7 +19,7 @@ from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor
 
 # The subsystems whose types this build registers. The world's and the pursuers' components join
 # the scenes when their subsystems land.
-AVAILABLE = {"state", "items", "player", "sequences", "ui", "services"}
+AVAILABLE = {"state", "items", "player", "sequences", "ui", "services", "world"}
 
 NAV_HOUSE = {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
              "cellSize": 0.1, "cellHeight": 0.1}
@@ -180,7 +180,7 @@ def chapter1():
     doors.add(door("DoorCodeStorage", [4, UPPER, -5.5 + half], 90, comp("DoorCode", Angle=90), colour="metal"))
     doors.add(door("DoorSafe", [-11.42, UPPER, 6.55], 0, comp("DoorSafe", Angle=0), width=1.34, height=1.3,
                    colour="metal"))
-    doors.add(obj("Grate", [-11.85, 0, -4], comps=[box([0.05, 1.2, 1.0], center=[0, 0.6, 0]), mesh("metal"),
+    doors.add(obj("Grate", [-11.85, 0, -4], comps=[box([0.05, 1.2, 1.0], center=[0, 0.6, 0], nav=True), mesh("metal"),
                                                      comp("DoorReshetka", Angle=-90)]))
     doors.add(obj("Dver", [8.5, 1.0, 28.95], comps=[box([DOOR_WIDTH, 2.0, 0.05]), mesh("wood")]))
     doors.add(obj("Dver2", [-6.25, 0.72, 6.95], comps=[box([1.5, 1.44, 0.05]), mesh("wood")]))

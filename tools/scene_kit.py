@@ -143,11 +143,16 @@ def ramp(g, name, x0, x1, z0, z1, y0, y1, thick=0.2):
     g.add(obj(name, [(x0 + x1) / 2, cy, cz], [pitch, 0, 0], comps=[box([abs(x1 - x0), thick, length], nav=True)]))
 
 
+# Doors the pursuers bump open stay out of the navmesh, so the agents' paths run through the
+# openings; the ones they never open are part of it, so paths go round them.
+DOORS_PURSUERS_OPEN = {"Door", "DoorGame2", "DoorV2"}
+
+
 def door(name, hinge, yaw, component, width=DOOR_WIDTH, height=DOOR_HEIGHT, colour="door"):
-    """A door panel hinged at its origin: the collider sits off-centre so turning the object swings it.
-    Doors are left out of the navmesh so the agents' paths run through the openings."""
+    """A door panel hinged at its origin: the collider sits off-centre so turning the object swings it."""
+    nav = component["type"] not in DOORS_PURSUERS_OPEN
     return obj(name, hinge, [0, yaw, 0],
-               comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0]), mesh(colour), component])
+               comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0], nav=nav), mesh(colour), component])
 
 
 def trigger_volume(name, pos, size, component, tag=None):

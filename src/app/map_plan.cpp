@@ -122,10 +122,6 @@ class Plan {
 
   bool Draw(std::string& error) {
     Gather();
-    if (outlines_.empty() && marks_.empty()) {
-      error = "the scene has nothing to draw";
-      return false;
-    }
     Frame();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     cr_ = cairo_create(surface);
@@ -241,6 +237,8 @@ class Plan {
     for (auto& o : outlines_)
       for (Vec2 p : o.hull) grow(p);
     for (auto& m : marks_) grow({m.at.x, m.at.z});
+    if (lo.x > hi.x) lo = hi = Vec2(0);  // a menu scene: nothing in the world, an empty plan
+    hi = glm::max(hi, lo + Vec2(40, 4));  // room for the title
     lo -= Vec2(2);
     hi += Vec2(2);
     lo_ = lo;

@@ -15,6 +15,8 @@ namespace cw {
 void AddStateLookUps(SceneContract&);
 void AddItemsLookUps(SceneContract&);
 void AddPlayerLookUps(SceneContract&);
+void AddWorldLookUps(SceneContract&);
+void AddEnemiesLookUps(SceneContract&);
 void AddSequencesLookUps(SceneContract&);
 void AddUiLookUps(SceneContract&);
 
@@ -24,6 +26,8 @@ const SceneContract& GameSceneContract() {
     AddStateLookUps(c);
     AddItemsLookUps(c);
     AddPlayerLookUps(c);
+    AddWorldLookUps(c);
+    AddEnemiesLookUps(c);
     AddSequencesLookUps(c);
     AddUiLookUps(c);
     return c;

@@ -1,0 +1,48 @@
+// What the doors, the code lock, the breakables and the vehicles look up in their scenes.
+#include "common/looks_up.h"
+
+namespace cw {
+
+void AddWorldLookUps(SceneContract& c) {
+  const Creates loading{"UI/PanelLoad", "PanelLoad"};
+  const Creates complete{"Sound/SoundComplete", ""};
+  const std::vector<Creates> doorSounds = {{"Sound/doorClose", ""}, {"Sound/SoundDoor2", ""}, {"Sound/doorOpen", ""}};
+  c.Add("Door", {.names = {"FPSController"}, .creates = doorSounds});
+  c.Add("DoorGame2", {.names = {"FPSController"}, .creates = doorSounds});
+  c.Add("DoorSafe", {.names = {"FPSController"}, .creates = {{"Sound/safeclick", ""}}});
+  c.Add("DoorReshetka", {.names = {"FPSController", "Canvas"},
+                         .creates = {{"Sound/OpenMetal", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text20"}});
+  c.Add("DoorV2", {.names = {"FPSController"}});
+  c.Add("DoorCode", {.names = {"FPSController"}, .creates = {{"Sound/SoundDoor2", ""}}});
+  c.Add("CODE", {.names = {"FPSController", "CodeColorRed", "CodeColorGreen"},
+                 .creates = {{"Sound/openCode", ""}, {"Sound/soundBeep", ""}}});
+  c.Add("WallBreak", {.names = {"FPSController", "Canvas"},
+                      .creates = {{"Sound/wallBreak", ""}, {"WallEmu", ""}, {"UI/infobox", "infobox"}},
+                      .slots = {"Text15"}});
+  c.Add("ActionBochka", {.names = {"FPSController", "Canvas"},
+                         .creates = {{"BochkaEmu", ""}, {"Sound/breakwood", ""}, {"UI/infobox", "infobox"}},
+                         .slots = {"Text18"}});
+  c.Add("ActionBox", {.names = {"FPSController", "Canvas"},
+                      .creates = {{"BoxEmu", ""}, {"Sound/breakwood", ""}, {"UI/infobox", "infobox"}},
+                      .slots = {"Text18"}});
+  for (const char* bolt : {"screwObject", "screwObject2"})
+    c.Add(bolt, {.names = {"FPSController", "Krishka"}, .slots = {"Text17"}});
+  c.Add("screwObject3", {.names = {"FPSController", "Dver"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
+  c.Add("screwObject4", {.names = {"FPSController", "Dver2"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
+  c.Add("RedCabel", {.names = {"FPSController"}});
+  c.Add("RedCabel", {.names = {"CodeDoorGreen"}, .creates = {{"sound/SoundElectricalReset", ""}}, .scene = "game2"});
+  c.Add("ActionWood", {.names = {"FPSController", "set_wood"}});
+  c.Add("ladderBroken", {.names = {"FPSController", "ladderLong811u82", "Canvas"},
+                         .creates = {complete, {"UI/infobox", "infobox"}}, .slots = {"Text44"}});
+  c.Add("ladder", {.names = {"FPSController", "tp_ladder"}, .creates = {{"CameraLaddern", ""}}});
+  c.Add("Wood", {.names = {"FPSController", "gm_wood", "Canvas"}, .creates = {{"UI/infobox", "infobox"}},
+                 .slots = {"Text8"}});
+  c.Add("meatbig", {.names = {"FPSController", "gm_meat", "Canvas"},
+                    .creates = {{"Sound/SoundPut", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text49"}});
+  c.Add("RadioAchiv", {.names = {"FPSController"}});
+  c.Add("ActionCar", {.names = {"FPSController", "NormalCar1_FrontLeftWheel", "NormalCar1_FrontRightWheel", "Canvas"},
+                      .creates = {loading, complete, {"UI/infobox", "infobox"}}});
+  c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete}});
+}
+
+}  // namespace cw
