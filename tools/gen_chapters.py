@@ -21,13 +21,15 @@ from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor
 # the scenes when their subsystems land.
 AVAILABLE = {"state", "items", "player", "sequences", "ui", "services", "world"}
 
-NAV_HOUSE = {"agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
+NAV_HOUSE = {"agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
              "cellSize": 0.1, "cellHeight": 0.1}
 NAV_VILLAGE = dict(NAV_HOUSE, cellSize=0.2)
 
 UPPER = 3.2          # the upper floor's walking height in the house
 STOREY = 3.0         # ground-floor walls reach the underside of the upper slab
 GAP = (DOOR_WIDTH, OPENING_HEIGHT)
+# Doors swing almost flat against their wall, so an open one stands in nobody's way.
+DOOR_SWING = 175
 
 SPOT_ITEMS = [("GreenKey", "gm_KeyGreen", "KeyGreen"), ("RedKey", "gm_KeyRed", "KeyRed"),
               ("SpawnScrewdriver", "gm_screwdriver", "Screwdriver"), ("Kusachki", "gm_kusachki", "Kusachki"),
@@ -118,11 +120,16 @@ def chapter1():
     s.add(game_manager(["EnemiesGranny", "EnemiesBoth"]))
 
     ground = s.group("GroundFloor")
-    floor(ground, "FloorHouse", -12, -8, 12, 8)
+    # One slab under the house, the yard, the duct, the safe room and the garage: no seams to trip on.
+    floor(ground, "FloorGround", -23, -8, 17, 36)
     wall(ground, "WallSouth", (-12, -8), (12, -8), height=STOREY)
     wall(ground, "WallNorth", (-12, 8), (12, 8), height=STOREY, gaps=[gap(12)])
     wall(ground, "WallWest", (-12, -8), (-12, 8), height=STOREY, gaps=[gap(4, 1.0, 1.2)])  # the duct
-    wall(ground, "WallEast", (12, -8), (12, 8), height=STOREY)
+    wall(ground, "WallEast", (12, -8), (12, 8), height=STOREY, gaps=[gap(12)])
+    # The garage behind the code door, east of the main room.
+    wall(ground, "GarageSouth", (12, 1), (17, 1), height=STOREY)
+    wall(ground, "GarageNorth", (12, 7), (17, 7), height=STOREY)
+    wall(ground, "GarageEast", (17, 1), (17, 7), height=STOREY)
     wall(ground, "WallHallWest", (-4, -8), (-4, 8), height=STOREY, gaps=[gap(4), gap(12)])
     wall(ground, "WallHallEast", (4, -8), (4, 8), height=STOREY, gaps=[gap(4), gap(12)])
     wall(ground, "WallKitchenBedroom", (-12, 0), (-4, 0), height=STOREY)
@@ -131,6 +138,8 @@ def chapter1():
     wall(ground, "WallPantry", (-12, 5.5), (-9.5, 5.5), height=STOREY, gaps=[gap(1.25)])
     wall(ground, "WallPantrySide", (-9.5, 5.5), (-9.5, 8), height=STOREY)
     ramp(ground, "Stairs", 2.3, 3.9, -3, 3.4, 0, UPPER)
+    # The stairwell's side wall: the flight is entered only from its foot.
+    wall(ground, "WallStairwell", (2.2, -2.8), (2.2, 3.4), height=STOREY)
     ground.add(prop("Bench", [-2.8, 0.25, -1], [1.6, 0.5, 0.5], nav=True, colour="wood"))
     ground.add(prop("KitchenTable", [-7, 0.4, 3], [1.6, 0.8, 1.0], nav=True, colour="wood"))
     ground.add(prop("Fridge", [-11.4, 0.9, 1], [0.8, 1.8, 0.8], nav=True, colour="metal"))
@@ -161,8 +170,7 @@ def chapter1():
     wall(upper, "WallUpperWest", (-12, -8), (-12, 8), y0=UPPER, height=h)
     wall(upper, "WallUpperEast", (12, -8), (12, 8), y0=UPPER, height=h)
     wall(upper, "WallAttic", (-4, -8), (-4, 8), y0=UPPER, height=h, gaps=[gap(12)])
-    wall(upper, "WallStorage", (4, -8), (4, 8), y0=UPPER, height=h, gaps=[gap(2.5)])
-    upper.add(prop("StairRail", [2.2, UPPER + 0.5, 0.2], [0.05, 1.0, 6.4], colour="wood"))
+    wall(upper, "WallUpperEastRooms", (4, -8), (4, 8), y0=UPPER, height=h, gaps=[gap(2.5)])
     # The safe: a steel box against the attic's north wall, its door slides aside.
     wall(upper, "SafeSideWest", (-11.6, 6.6), (-11.6, 8), y0=UPPER, height=1.3)
     wall(upper, "SafeSideEast", (-9.9, 6.6), (-9.9, 8), y0=UPPER, height=1.3)
@@ -171,13 +179,12 @@ def chapter1():
     # Doors. Their hinge is the opening's west or south edge.
     doors = s.group("Doors")
     half = DOOR_WIDTH / 2
-    doors.add(door("DoorFront", [-half, 0, 8], 0, comp("Door", Lock=False, Angle=-90, typeGO="door")))
-    doors.add(door("DoorBedroom", [-4, 0, -4 + half], 90, comp("Door", Lock=False, Angle=90, typeGO="door")))
-    doors.add(door("DoorRed", [4, 0, -4 + half], 90, comp("Door", Lock=True, LockNameKey="KeyRed", Angle=90,
+    doors.add(door("DoorFront", [-half, 0, 8], 0, comp("Door", Lock=False, Angle=-DOOR_SWING, typeGO="door")))
+    doors.add(door("DoorRed", [4, 0, -4 + half], 90, comp("Door", Lock=True, LockNameKey="KeyRed", Angle=DOOR_SWING,
                                                           typeGO="door"), colour="red"))
     doors.add(door("DoorGreen", [-4, UPPER, 4 + half], 90, comp("Door", Lock=True, LockNameKey="KeyGreen",
-                                                                Angle=-90, typeGO="door"), colour="green"))
-    doors.add(door("DoorCodeStorage", [4, UPPER, -5.5 + half], 90, comp("DoorCode", Angle=90), colour="metal"))
+                                                                Angle=-DOOR_SWING, typeGO="door"), colour="green"))
+    doors.add(door("DoorCodeGarage", [12, 0, 4 - half], -90, comp("DoorCode", Angle=DOOR_SWING), colour="metal"))
     doors.add(door("DoorSafe", [-11.42, UPPER, 6.55], 0, comp("DoorSafe", Angle=0), width=1.34, height=1.3,
                    colour="metal"))
     doors.add(obj("Grate", [-11.85, 0, -4], comps=[box([0.05, 1.2, 1.0], center=[0, 0.6, 0], nav=True), mesh("metal"),
@@ -188,26 +195,24 @@ def chapter1():
     bolts(s, "Shed", "screwObject3", [8.5, 1.0, 28.85], 0.55, 0.85)
     bolts(s, "Cupboard", "screwObject4", [-6.25, 0.72, 6.88], 0.65, 0.6)
     bolts(s, "Cover", "screwObject", [10.8, 0.6, 6.48], 0.7, 0.5)
-    keypad(s, 3.88, UPPER + 1.6, -4.3)
+    keypad(s, 11.88, 1.6, 5.0)
     s.add(obj("textcode", [-10.75, 1.5, 7.88], [0, 180, 0], comps=[{"type": "TextMesh", "text": "0000"}]))
 
     # Breakables: the pantry's weak wall, the barrel in front of the niche, the crate over the
     # second pistol part.
     s.add(prop("WallWeak", [-10.75, 1.05, 5.5], [DOOR_WIDTH, OPENING_HEIGHT, 0.2], comps=[comp("WallBreak")],
                colour="wood"))
-    s.add(prop("Barrel", [10.75, 0.6, -6.5], [1.2, 1.2, 0.8], comps=[comp("ActionBochka")], colour="wood"))
+    s.add(prop("Barrel", [10.75, 0.6, -6.5], [1.2, 1.2, 0.5], comps=[comp("ActionBochka")], colour="wood"))
     s.add(prop("Crate", [6, 0.5, -7.2], [1.0, 1.0, 1.0], comps=[comp("ActionBox")], colour="wood"))
 
     # The duct from the bedroom to the safe room: too low for the pursuers, so the navmesh never
     # reaches the room behind it.
     duct = s.group("Duct")
-    floor(duct, "DuctFloor", -17.1, -4.6, -11.9, -3.4)
     wall(duct, "DuctSouth", (-17, -4.5), (-12, -4.5), height=1.2)
     wall(duct, "DuctNorth", (-17, -3.5), (-12, -3.5), height=1.2)
     duct.add(prop("DuctTop", [-14.5, 1.3, -4], [5.0, 0.2, 1.2], nav=True, colour="metal"))
     s.add(trigger_volume("Ventilyaciya", [-14.5, 0.6, -4], [4.0, 1.2, 0.9], comp("Ventilyaciya")))
     safe = s.group("SafeRoom")
-    floor(safe, "FloorSafeRoom", -23, -7.5, -17, -0.5)
     wall(safe, "SafeRoomWest", (-23, -7.5), (-23, -0.5), height=STOREY)
     wall(safe, "SafeRoomSouth", (-23, -7.5), (-17, -7.5), height=STOREY)
     wall(safe, "SafeRoomNorth", (-23, -0.5), (-17, -0.5), height=STOREY)
@@ -217,7 +222,6 @@ def chapter1():
 
     # The yard.
     yard = s.group("Yard")
-    floor(yard, "FloorYard", -14, 8, 14, 36)
     wall(yard, "FenceWest", (-14, 8), (-14, 36), height=2.5)
     wall(yard, "FenceEast", (14, 8), (14, 36), height=2.5)
     wall(yard, "FenceNorth", (-14, 36), (14, 36), height=2.5)
@@ -250,8 +254,8 @@ def chapter1():
     # Items that always lie in the same place.
     for name, p, kind in [("gm_molotok", [8, 0.08, -1], "Molotok"), ("gm_wrench01", [6, 0.08, -1], "wrench01"),
                           ("gm_axe", [-11, 0.08, 7], "Axe"), ("gm_tabcode", [-10, 0.05, 6.5], "tabcode"),
-                          ("gm_crowbar", [10.75, 0.08, -7.3], "Crowbar"), ("gm_keycar", [-10.75, UPPER + 0.1, 7.3], "keycar"),
-                          ("gm_wheel2", [8, UPPER + 0.25, -5], "wheel2"), ("gm_jerrycan", [8.5, 0.25, 32], "jerrycan")]:
+                          ("gm_crowbar", [10.75, 0.08, -7.1], "Crowbar"), ("gm_keycar", [-10.75, UPPER + 0.1, 7.3], "keycar"),
+                          ("gm_wheel2", [15, 0.25, 4], "wheel2"), ("gm_jerrycan", [8.5, 0.25, 32], "jerrycan")]:
         s.add(item(name, p, kind))
     s.add(prop("gm_partPistol1", [-20, 0.1, -6], [0.3, 0.15, 0.3], comps=[comp("PartPistol")], colour="item"))
     s.add(prop("gm_partPistol2", [6, 0.1, -7.8], [0.3, 0.15, 0.3], comps=[comp("PartPistol")], colour="item"))
@@ -324,7 +328,7 @@ def chapter2():
     wall(house, "LoftWest", (-95, -97), (-95, -92), y0=4.2, height=1.5)
     wall(house, "LoftEast", (-85, -97), (-85, -92), y0=4.2, height=1.5)
     s.add(door("doorKeyDark", [-95 - DOOR_WIDTH / 2, 0, -92], 0,
-               comp("Door", Lock=True, LockNameKey="KeyDark", Angle=90, typeGO="door")))
+               comp("Door", Lock=True, LockNameKey="KeyDark", Angle=DOOR_SWING, typeGO="door")))
     s.add(prop("LadderBroken", [-89.54, 1.2, -91.5], [0.6, 2.4, 0.2], comps=[comp("ladderBroken")], colour="wood"))
     s.add(prop("ladderLong811u82", [-89.54, 2.2, -91.6], [0.6, 4.4, 0.2], comps=[comp("ladder")], colour="wood"))
     s.add(obj("tp_ladder", [-89.5, 5.2, -94]))
@@ -337,7 +341,7 @@ def chapter2():
     wall(barn, "BarnNorth", (-122, -100), (-108, -100), height=3.5, gaps=[gap(7)])
     wall(barn, "BarnWest", (-122, -112), (-122, -100), height=3.5)
     wall(barn, "BarnEast", (-108, -112), (-108, -100), height=3.5)
-    s.add(door("DoorBarn", [-115 - DOOR_WIDTH / 2, 0, -100], 0, comp("DoorGame2", Angle=-90, typeGO="door"),
+    s.add(door("DoorBarn", [-115 - DOOR_WIDTH / 2, 0, -100], 0, comp("DoorGame2", Angle=-DOOR_SWING, typeGO="door"),
                colour="metal"))
     s.add(prop("PowerCable", [-112.5, 1.5, -99.85], [0.3, 1.0, 0.08], comps=[comp("RedCabel")], colour="red"))
     s.add(obj("CodeDoorGreen", [-115, 2.4, -99.85], comps=[mesh("green")]))
@@ -355,7 +359,7 @@ def chapter2():
         wall(sheds, name + "West", (x0, -90), (x0, -84), height=2.6)
         wall(sheds, name + "East", (x0 + 6, -90), (x0 + 6, -84), height=2.6)
         s.add(door("Door" + name, [x0 + 3 - DOOR_WIDTH / 2, 0, -90], 0,
-                   comp("Door", Lock=True, LockNameKey=key, Angle=-90, typeGO="door"), colour=colour))
+                   comp("Door", Lock=True, LockNameKey=key, Angle=-DOOR_SWING, typeGO="door"), colour=colour))
     s.add(item("gm_molotok", [-73, 0.08, -86], "Molotok"))
     s.add(item("gm_gvozdi", [-123, 0.08, -86], "Gvozi"))
 

@@ -26,9 +26,9 @@ for _sub, _types in {
 
 SUBSYSTEM_OF_TEMPLATE = {"enemies/": "enemies", "UI/IcoSetup": "ui"}
 
-DOOR_HEIGHT = 2.0      # the panel; the opening is a little taller so the pursuers' 1.8 m fit under it
-OPENING_HEIGHT = 2.1
-DOOR_WIDTH = 1.3       # wide enough for the navmesh to pass a 0.4 m agent radius on either side
+DOOR_HEIGHT = 2.1      # the panel
+OPENING_HEIGHT = 2.2   # above the player's 1.8 m capsule lifted by its 0.3 m step while it walks through
+DOOR_WIDTH = 1.4       # the navmesh keeps 0.5 m from each side, so paths pass a 0.4 m capsule clear
 WALL_THICKNESS = 0.2
 
 

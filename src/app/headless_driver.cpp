@@ -133,6 +133,28 @@ void HeadlessDriver::Execute(const ScriptStep& step) {
       d.engine().input().QueueWorldRelease();
       return false;
     });
+  } else if (step.verb == "tapeach") {
+    // Taps PREFIX + each character of a state field, half a second apart: the keypad keys that
+    // spell the code this run drew ("tapeach CODEnumberGenerate Key").
+    auto state = VariblesGlobal::ToJson();
+    if (!state.contains(a[0]) || !state[a[0]].is_string())
+      throw ScriptFailure(where + "tapeach: no text state field named '" + a[0] + "'");
+    const std::string text = state[a[0]].get<std::string>();
+    std::vector<GameObject*> keys;
+    for (char c : text) keys.push_back(Require(e, a[1] + c, step));
+    const float start = e.time();
+    perFrame_.push_back([keys, start, next = std::size_t{0}, pressed = false](HeadlessDriver& d, float) mutable {
+      const float now = d.engine().time() + 1e-6f;
+      if (pressed && now >= start + 0.5f * (next - 1) + 0.1f) {
+        d.engine().input().QueueWorldRelease();
+        pressed = false;
+      }
+      if (!pressed && next < keys.size() && now >= start + 0.5f * next) {
+        d.engine().input().QueueWorldPress(*keys[next++]);
+        pressed = true;
+      }
+      return pressed || next < keys.size();
+    });
   } else if (step.verb == "touch") {
     finger_ = Vec2(std::stof(a[0]), std::stof(a[1]));
     dragPerFrame_ = Vec2(0);
@@ -203,8 +225,12 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
     std::vector<Vec3> corners;
     Vec3 next = to;
-    // A partial path (goal unreachable) still leads as close as the mesh allows.
-    e.navigation().FindPath(from, to, corners);
+    // A partial path (goal unreachable) still leads as close as the mesh allows; from its end the
+    // player walks straight on, as through a doorway the mesh counts shut (a code door it opened).
+    const bool whole = e.navigation().FindPath(from, to, corners);
+    Vec3 toEnd = corners.empty() ? Vec3(0) : corners.back() - from;
+    toEnd.y = 0;
+    if (!whole && Magnitude(toEnd) < 1.0f) corners.clear();
     for (const Vec3& c : corners) {
       Vec3 d2 = c - from;
       d2.y = 0;

@@ -17,7 +17,7 @@ const std::map<std::string, std::pair<int, int>>& Verbs() {
       {"click", {1, 1}},    {"call", {2, 2}},   {"press", {1, 1}},   {"release", {0, 1}},
       {"tap", {1, 1}},      {"touch", {2, 2}},  {"untouch", {0, 0}}, {"joystick", {2, 2}},
       {"drag", {2, 2}},     {"walkto", {1, 1}}, {"expect", {2, 2}},  {"set", {2, 2}},
-      {"language", {1, 1}},
+      {"language", {1, 1}}, {"tapeach", {2, 2}},
   };
   return verbs;
 }
