@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor, item, mesh, obj, prop, ramp,
+from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor, item, mesh, obj, prop, stairs,
                        trigger_volume, wall)
 
 # The subsystems whose types this build registers. The world's and the pursuers' components join
@@ -137,9 +137,11 @@ def chapter1():
     # The pantry in the kitchen's north-west corner, shut by the weak wall.
     wall(ground, "WallPantry", (-12, 5.5), (-9.5, 5.5), height=STOREY, gaps=[gap(1.25)])
     wall(ground, "WallPantrySide", (-9.5, 5.5), (-9.5, 8), height=STOREY)
-    ramp(ground, "Stairs", 2.3, 3.9, -3, 3.4, 0, UPPER)
-    # The stairwell's side wall: the flight is entered only from its foot.
-    wall(ground, "WallStairwell", (2.2, -2.8), (2.2, 3.4), height=STOREY)
+    # The stairs rise southwards up the middle of the hall, walled on both sides: the flight is
+    # entered only from its foot, by the front door, and left only at its head.
+    stairs(ground, "Stairs", -1, 1, 4.5, -4.9, 0, UPPER, 16)
+    wall(ground, "WallStairsWest", (-1.1, -4.9), (-1.1, 4.5), height=STOREY)
+    wall(ground, "WallStairsEast", (1.1, -4.9), (1.1, 4.5), height=STOREY)
     ground.add(prop("Bench", [-2.8, 0.25, -1], [1.6, 0.5, 0.5], nav=True, colour="wood"))
     ground.add(prop("KitchenTable", [-7, 0.4, 3], [1.6, 0.8, 1.0], nav=True, colour="wood"))
     ground.add(prop("Fridge", [-11.4, 0.9, 1], [0.8, 1.8, 0.8], nav=True, colour="metal"))
@@ -160,10 +162,10 @@ def chapter1():
 
     # The upper slab leaves the stairwell open.
     upper = s.group("UpperFloor")
-    floor(upper, "FloorUpperWest", -12, -8, 2.2, 8, top=UPPER)
-    floor(upper, "FloorUpperEast", 4, -8, 12, 8, top=UPPER)
-    floor(upper, "FloorUpperSouth", 2.2, -8, 4, -3, top=UPPER)
-    floor(upper, "FloorUpperNorth", 2.2, 3.4, 4, 8, top=UPPER)
+    floor(upper, "FloorUpperWest", -12, -8, -1.1, 8, top=UPPER)
+    floor(upper, "FloorUpperEast", 1.1, -8, 12, 8, top=UPPER)
+    floor(upper, "FloorUpperSouth", -1.1, -8, 1.1, -4.9, top=UPPER)
+    floor(upper, "FloorUpperNorth", -1.1, 4.5, 1.1, 8, top=UPPER)
     h = 2.8
     wall(upper, "WallUpperSouth", (-12, -8), (12, -8), y0=UPPER, height=h)
     wall(upper, "WallUpperNorth", (-12, 8), (12, 8), y0=UPPER, height=h)
@@ -171,6 +173,11 @@ def chapter1():
     wall(upper, "WallUpperEast", (12, -8), (12, 8), y0=UPPER, height=h)
     wall(upper, "WallAttic", (-4, -8), (-4, 8), y0=UPPER, height=h, gaps=[gap(12)])
     wall(upper, "WallUpperEastRooms", (4, -8), (4, 8), y0=UPPER, height=h, gaps=[gap(2.5)])
+    # The rails round the stairwell run on past the head of the flight, so a path that turns
+    # there turns on the flat.
+    wall(upper, "StairRailWest", (-1.1, -6.1), (-1.1, 4.5), y0=UPPER, height=1.0, thick=0.1)
+    wall(upper, "StairRailEast", (1.1, -6.1), (1.1, 4.5), y0=UPPER, height=1.0, thick=0.1)
+    wall(upper, "StairRailNorth", (-1.1, 4.5), (1.1, 4.5), y0=UPPER, height=1.0, thick=0.1)
     # The safe: a steel box against the attic's north wall, its door slides aside.
     wall(upper, "SafeSideWest", (-11.6, 6.6), (-11.6, 8), y0=UPPER, height=1.3)
     wall(upper, "SafeSideEast", (-9.9, 6.6), (-9.9, 8), y0=UPPER, height=1.3)

@@ -131,26 +131,40 @@ def wall(g, name, a, b, y0=0.0, height=3.0, gaps=(), thick=WALL_THICKNESS):
 
 
 def ramp(g, name, x0, x1, z0, z1, y0, y1, thick=0.2):
-    """A straight flight rising from z0 (height y0) to z1 (height y1), as one tilted slab."""
+    """A straight flight from z0 (height y0) to z1 (height y1), either way along z, as one tilted slab."""
     run, rise = z1 - z0, y1 - y0
     length = math.hypot(run, rise)
-    pitch = -math.degrees(math.atan2(rise, run))  # a negative pitch lifts the far (+z) end
-    # The slab's upper face passes through both ends: move its centre down by half its thickness
-    # along the slab's normal.
-    nx, ny = -rise / length, run / length
-    cz = (z0 + z1) / 2 - nx * thick / 2
+    sign = 1 if run >= 0 else -1
+    pitch = -math.degrees(math.atan2(rise * sign, abs(run)))  # a negative pitch lifts the +z end
+    # The slab's upper face passes through both ends: its centre sits half its thickness below,
+    # along the face's upward normal.
+    nz, ny = -rise * sign / length, abs(run) / length
+    cz = (z0 + z1) / 2 - nz * thick / 2
     cy = (y0 + y1) / 2 - ny * thick / 2
     g.add(obj(name, [(x0 + x1) / 2, cy, cz], [pitch, 0, 0], comps=[box([abs(x1 - x0), thick, length], nav=True)]))
 
 
+def stairs(g, name, x0, x1, z0, z1, y0, y1, steps):
+    """A solid flight of `steps` equal steps from z0 (height y0) up to z1 (height y1), either way
+    along z. Each step is a block standing on the floor below, so nothing hangs over the treads."""
+    tread, rise = (z1 - z0) / steps, (y1 - y0) / steps
+    for i in range(steps):
+        za, zb = z0 + tread * i, z0 + tread * (i + 1)
+        top = y0 + rise * (i + 1)
+        g.add(obj("%s_%d" % (name, i + 1), [(x0 + x1) / 2, (y0 + top) / 2, (za + zb) / 2],
+                  comps=[box([abs(x1 - x0), top - y0, abs(zb - za)], nav=True)]))
+
+
 # Doors the pursuers bump open stay out of the navmesh, so the agents' paths run through the
-# openings; the ones they never open are part of it, so paths go round them.
-DOORS_PURSUERS_OPEN = {"Door", "DoorGame2", "DoorV2"}
+# openings; the ones they never open are part of it, so paths go round them. The code door is the
+# exception: once the player has opened it, a pursuer chasing him follows him through, so the mesh
+# joins the room behind it.
+DOORS_OUT_OF_MESH = {"Door", "DoorGame2", "DoorV2", "DoorCode"}
 
 
 def door(name, hinge, yaw, component, width=DOOR_WIDTH, height=DOOR_HEIGHT, colour="door"):
     """A door panel hinged at its origin: the collider sits off-centre so turning the object swings it."""
-    nav = component["type"] not in DOORS_PURSUERS_OPEN
+    nav = component["type"] not in DOORS_OUT_OF_MESH
     return obj(name, hinge, [0, yaw, 0],
                comps=[box([width, height, 0.08], center=[width / 2, height / 2, 0], nav=nav), mesh(colour), component])
 

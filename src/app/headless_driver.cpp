@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "platform/device/device.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/physics.h"
 #include "player/first_person_controller.h"
 #include "player/joystick.h"
 #include "platform/device/settings.h"
@@ -227,7 +228,11 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
     Vec3 next = to;
     // A partial path (goal unreachable) still leads as close as the mesh allows; from its end the
     // player walks straight on, as through a doorway the mesh counts shut (a code door it opened).
-    const bool whole = e.navigation().FindPath(from, to, corners);
+    // The path starts under the player's feet: from the body's middle, a stair's tread is farther
+    // than the floor beside the stairwell, and the path would lead back round the rail.
+    Vec3 feet = from;
+    if (auto* capsule = player->GetComponent<CharacterController>()) feet.y -= capsule->height / 2 - 0.05f;
+    const bool whole = e.navigation().FindPath(feet, to, corners);
     Vec3 toEnd = corners.empty() ? Vec3(0) : corners.back() - from;
     toEnd.y = 0;
     if (!whole && Magnitude(toEnd) < 1.0f) corners.clear();
