@@ -23,7 +23,7 @@ AVAILABLE = {"state", "items", "player", "sequences", "ui", "services", "world"}
 
 NAV_HOUSE = {"agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
              "cellSize": 0.1, "cellHeight": 0.1}
-NAV_VILLAGE = dict(NAV_HOUSE, cellSize=0.2)
+NAV_VILLAGE = NAV_HOUSE
 
 UPPER = 3.2          # the upper floor's walking height in the house
 STOREY = 3.0         # ground-floor walls reach the underside of the upper slab
@@ -379,7 +379,7 @@ def chapter2():
     s.add(obj("gm_wood", [-66, 0.08, -123.5], comps=[box([2.4, 0.1, 0.3]), comp("WoodGM"), mesh("wood")]))
 
     # The boat at the lake shore.
-    s.add(prop("Canoe", [-60.5, -0.1, -104], [1.2, 0.6, 4.0], comps=[comp("canoe")], colour="wood"))
+    s.add(prop("Canoe", [-61.5, -0.1, -104], [1.2, 0.6, 4.0], comps=[comp("canoe")], colour="wood"))
     s.add(trigger_volume("game2PaTrigger2", [-66, 1, -104], [4, 2, 8], comp("game2PaTrigger2")))
 
     # The player, the views and the screen.

@@ -1,0 +1,56 @@
+// The walkthrough scripts of assets/scripts played on the shipped chapters with real physics,
+// navigation and pursuers, for several seeds: the item spots and the code differ from seed to seed,
+// and every escape still ends where it should.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "state/varibles_global.h"
+#include "support/harness.h"
+
+namespace cw::test {
+namespace {
+
+struct Walkthrough {
+  const char* scene;
+  const char* script;
+  int mode;
+  const char* endsIn;
+  float limit;  // game seconds
+};
+
+// Plays the script until the scene changes to the expected one or the time runs out; a failed
+// `expect` of the script fails the test with its line.
+void Play(Harness& h, const Walkthrough& w) {
+  h.SceneNamed(w.scene);
+  h.driver().SetScript(
+      ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets" / "scripts" / (std::string(w.script) + ".txt")));
+  while (h.engine().activeSceneName() == w.scene && h.engine().time() < w.limit) h.Frame();
+}
+
+RunOptions Seeded(std::uint64_t seed, int mode) {
+  RunOptions o;
+  o.seed = seed;
+  o.mode = mode;
+  return o;
+}
+
+TEST(ChapterWalkthroughs, ChapterOneByCarForThreeSeeds) {
+  const Walkthrough car{"game", "game_car", 0, "final", 420};
+  std::set<std::string> codes;
+  for (std::uint64_t seed : {1, 2, 3}) {
+    Harness h(Seeded(seed, car.mode));
+    ASSERT_NO_THROW(Play(h, car)) << "seed " << seed;
+    EXPECT_EQ(h.engine().activeSceneName(), car.endsIn) << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::Level, 1) << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::Achievement1, 1) << "seed " << seed;
+    const std::string saved = ReadFile(h.dataDir() / "saves" / "save.txt.json");
+    EXPECT_NE(saved.find("\"Level\":1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Achievement1\":1"), std::string::npos) << saved;
+    codes.insert(VariblesGlobal::CODEnumberGenerate);
+  }
+  EXPECT_EQ(codes.size(), 3u) << "each seed draws its own code";
+}
+
+}  // namespace
+}  // namespace cw::test
