@@ -1,8 +1,8 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
 
 namespace cw {
 

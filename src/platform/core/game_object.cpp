@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace cw {
@@ -153,9 +153,9 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 Component& GameObject::AddComponent(std::string_view typeName) {
-  const ComponentType* type = scene_.engine().registry().Find(typeName);
+  const ComponentType* type = scene_.registry().Find(typeName);
   if (!type) throw std::logic_error("unknown component type: " + std::string(typeName));
-  AttachComponent(scene_.engine().registry().Create(*type));
+  AttachComponent(scene_.registry().Create(*type));
   Component& c = *components_.back();
   if (activeInHierarchy()) {
     c.awoken_ = true;

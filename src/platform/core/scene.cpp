@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/journal.h"
 #include "platform/core/registry.h"
 
 namespace cw {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name)
+    : engine_(engine), registry_(registry), journal_(journal), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
 
@@ -148,7 +149,7 @@ void Scene::FlushDestroyed() {
           c->OnDestroy();
           Unregister(*c);
         }
-      engine_.journal().Record("destroy", {{"name", root->name_}});
+      journal_.Record("destroy", {{"name", root->name_}});
       if (root->parent_) {
         auto& siblings = root->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());

@@ -11,21 +11,24 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 namespace cw {
 
 class Engine;
-class Registry;
+class Journal;
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name);
+  // The engine is only handed on to components; the scene itself needs the registry and journal.
+  Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
+  const Registry& registry() const { return registry_; }
   // The scene file's "settings" object (physics, navigation); empty for built-in scenes.
   const nlohmann::json& settings() const { return settings_; }
   void SetSettings(nlohmann::json s) { settings_ = std::move(s); }
@@ -71,6 +74,8 @@ class Scene {
   void MarkDestroyed(GameObject& o);
 
   Engine& engine_;
+  const Registry& registry_;
+  Journal& journal_;
   std::string name_;
   nlohmann::json settings_ = nlohmann::json::object();
   std::uint64_t nextSequence_ = 1;
@@ -82,5 +87,10 @@ class Scene {
   std::vector<GameObject*> destroyQueue_;
   bool componentsDirty_ = false;
 };
+
+template <class T>
+T& GameObject::AddComponent() {
+  return static_cast<T&>(AddComponent(scene().registry().TypeOf<T>().name));
+}
 
 }  // namespace cw

@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 
 namespace cw {
 
@@ -22,7 +23,7 @@ Vec3 ReadVec3(const nlohmann::json& j) {
 }
 }  // namespace
 
-SceneBuilder::SceneBuilder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+SceneBuilder::SceneBuilder(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {}
 
 void SceneBuilder::Fail(const std::string& file, const std::string& path, const std::string& key,
                         const std::string& problem) const {
@@ -53,7 +54,7 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
   if (auto it = desc.find("template"); it != desc.end()) {
     if (!it->is_string()) Fail(file, path, "template", "expected a resource path");
     if (includeDepth >= kMaxIncludeDepth) Fail(file, path, "template", "templates include each other too deeply");
-    const Template* t = engine_.LoadResource(it->get<std::string>());
+    const Template* t = resources_.Load(it->get<std::string>());
     if (!t) Fail(file, path, "template", "no template '" + it->get<std::string>() + "' in assets/resources");
     object = &BuildObject(t->root, parent, t->file.string(), parentPath, includeDepth + 1);
     if (desc.contains("name")) object->SetName(name);
@@ -100,9 +101,9 @@ void SceneBuilder::AddComponent(GameObject& o, const nlohmann::json& desc, const
   auto typeIt = desc.find("type");
   if (typeIt == desc.end() || !typeIt->is_string()) Fail(file, path, "type", "a component needs a \"type\" string");
   const std::string typeName = typeIt->get<std::string>();
-  const ComponentType* type = engine_.registry().Find(typeName);
+  const ComponentType* type = scene_.registry().Find(typeName);
   if (!type) Fail(file, path, "type", "unknown component type '" + typeName + "'");
-  auto component = engine_.registry().Create(*type);
+  auto component = scene_.registry().Create(*type);
   Component& c = *component;
   o.AttachComponent(std::move(component));
   for (auto& [key, value] : desc.items()) {

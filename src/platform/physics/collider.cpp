@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {

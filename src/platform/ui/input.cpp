@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/media/media.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"

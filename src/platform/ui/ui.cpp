@@ -1,6 +1,6 @@
 #include "platform/ui/ui.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace cw {
 

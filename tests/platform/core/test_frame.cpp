@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
 #include "state/game_load.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"

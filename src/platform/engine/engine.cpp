@@ -1,4 +1,4 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <set>
@@ -41,10 +41,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
 }
 
 Engine::~Engine() {
-  if (scene_) scene_->DestroyAll();
-  scene_.reset();
-  physics_->Reset();
-  navigation_->Reset();
+  UnloadScene();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
@@ -94,30 +91,32 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
   auto objects = doc.value("objects", nlohmann::json::array());
   if (!objects.is_array()) throw LoadError(label + ": key 'objects': expected an array of objects");
 
-  // The old scene goes first: its components unregister from physics and navigation.
-  if (scene_) scene_->DestroyAll();
-  scene_.reset();
-  physics_->Reset();
-  navigation_->Reset();
+  UnloadScene();
   fixedDeltaTime_ = fixedDt;
   accumulator_ = 0;
 
-  auto next = std::make_unique<Scene>(*this, name);
+  auto next = std::make_unique<Scene>(*this, registry_, journal_, name);
   next->SetSettings(settings);
   scene_ = std::move(next);
   try {
-    SceneBuilder builder(*this, *scene_);
+    SceneBuilder builder(*scene_, resources_);
     for (auto& desc : objects) builder.Build(desc, nullptr, label);
     builder.Finish();
     journal_.Record("scene", {{"name", name}});
     for (GameObject* root : builder.roots()) root->Awaken();
     navigation_->Build(*scene_);
   } catch (...) {
-    scene_->DestroyAll();
-    scene_.reset();
-    physics_->Reset();
+    UnloadScene();
     throw;
   }
+}
+
+// The old scene's components unregister from physics and navigation before those worlds are reset.
+void Engine::UnloadScene() {
+  if (scene_) scene_->DestroyAll();
+  scene_.reset();
+  physics_->Reset();
+  navigation_->Reset();
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
@@ -135,7 +134,7 @@ GameObject* Engine::Instantiate(const Template& resource, Vec3 position, Quat ro
 // Placement is set before Awake, so an instance wakes (and plays its sound) where it belongs.
 GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
   if (!scene_) return nullptr;
-  SceneBuilder builder(*this, *scene_);
+  SceneBuilder builder(*scene_, resources_);
   GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
   root.resourcePath_ = resource.path;
   if (placement) {
