@@ -13,14 +13,16 @@ Scene::Scene(Engine& engine, const Registry& registry, Journal& journal, std::st
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-  auto object = std::make_shared<GameObject>(*this, std::move(name), nextSequence_++);
+  const std::uint64_t sequence = nextSequence_++;
+  auto object = std::make_shared<GameObject>(*this, std::move(name), sequence);
   GameObject& o = *object;
-  objects_.push_back(std::move(object));
+  objects_.emplace_hint(objects_.end(), sequence, std::move(object));
   IndexName(o);
   IndexTag(o);
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
+    o.RefreshActive();
   }
   return o;
 }
@@ -54,14 +56,7 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
 std::vector<GameObject*> Scene::AllObjects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());
-  for (auto& o : objects_) out.push_back(o.get());
-  return out;
-}
-
-std::vector<GameObject*> Scene::RootObjects() const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->parent_) out.push_back(o.get());
+  for (auto& [sequence, o] : objects_) out.push_back(o.get());
   return out;
 }
 
@@ -90,31 +85,47 @@ void Scene::UnindexName(GameObject& o) { EraseFrom(byName_, o.name_, o); }
 void Scene::IndexTag(GameObject& o) { InsertOrdered(byTag_[o.tag_], o); }
 void Scene::UnindexTag(GameObject& o) { EraseFrom(byTag_, o.tag_, o); }
 
-void Scene::Register(Component& c) {
-  c.sequence_ = nextSequence_++;
-  const int order = c.type_ ? c.type_->executionOrder : 0;
-  auto orderOf = [](const Component* x) { return x->type_ ? x->type_->executionOrder : 0; };
-  std::size_t pos = components_.size();
-  for (std::size_t i = 0; i < components_.size(); ++i)
-    if (components_[i] && orderOf(components_[i]) > order) {
-      pos = i;
-      break;
-    }
-  components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(pos), &c);
+bool Scene::ByExecutionOrder::operator()(const Component* a, const Component* b) const {
+  const int oa = a->type_ ? a->type_->executionOrder : 0;
+  const int ob = b->type_ ? b->type_->executionOrder : 0;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
-void Scene::Unregister(Component& c) {
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) {
-    *it = nullptr;
-    componentsDirty_ = true;
+namespace {
+unsigned HooksOf(const Component& c) { return c.type().hooks; }
+constexpr unsigned kPhaseHook[] = {kHookFixedUpdate, kHookUpdate, kHookOnGUI};
+}  // namespace
+
+void Scene::Register(Component& c) { c.sequence_ = nextSequence_++; }
+
+void Scene::Enabled(Component& c) {
+  if (c.started_) {
+    for (int p = 0; p < kPhaseCount; ++p)
+      if (HooksOf(c) & kPhaseHook[p]) phases_[p].insert(&c);
+  } else if (!c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
   }
 }
 
-std::vector<Component*> Scene::PendingStarts() const {
+void Scene::Disabled(Component& c) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (HooksOf(c) & kPhaseHook[p]) phases_[p].erase(&c);
+}
+
+void Scene::Started(Component& c) {
+  c.started_ = true;
+  if (c.enableNotified_) Enabled(c);
+}
+
+std::vector<Component*> Scene::TakePendingStarts() {
   std::vector<Component*> out;
-  for (Component* c : components_)
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) out.push_back(c);
+  for (Component* c : pendingStarts_) {
+    c->startQueued_ = false;
+    if (!c->started_ && c->enableNotified_ && !c->object_->pendingDestroy_) out.push_back(c);
+  }
+  pendingStarts_.clear();
+  std::sort(out.begin(), out.end(), ByExecutionOrder{});
   return out;
 }
 
@@ -133,58 +144,49 @@ void Scene::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (GameObject* root : queue) {
-      auto keep = Share(*root);
-      if (!keep) continue;
-      // Children first out of the indexes, parents last; OnDisable/OnDestroy see the tree intact.
-      std::vector<GameObject*> subtree{root};
-      for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
-      for (GameObject* o : subtree)
-        for (auto& c : o->components_) {
-          if (c->enableNotified_) {
-            c->enableNotified_ = false;
-            c->OnDisable();
-          }
-          c->OnDestroy();
-          Unregister(*c);
-        }
-      journal_.Record("destroy", {{"name", root->name_}});
-      if (root->parent_) {
-        auto& siblings = root->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
-        root->parent_ = nullptr;
-      }
-      for (GameObject* o : subtree) {
-        UnindexName(*o);
-        UnindexTag(*o);
-        o->removing_ = true;
-      }
-      objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                    [](const std::shared_ptr<GameObject>& p) { return p->removing_; }),
-                     objects_.end());
-    }
-  }
-  if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    componentsDirty_ = false;
+    for (GameObject* root : queue)
+      if (auto keep = Share(*root)) Remove(*root);
   }
 }
 
-void Scene::DestroyAll() {
-  for (auto& o : objects_)
+void Scene::Remove(GameObject& root) {
+  // Children first out of the indexes, parents last; OnDisable/OnDestroy see the tree intact.
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+  for (GameObject* o : subtree)
     for (auto& c : o->components_) {
-      if (c->enableNotified_) {
-        c->enableNotified_ = false;
-        c->OnDisable();
-      }
+      if (c->enableNotified_) c->NotifyDisable();
+      c->OnDestroy();
+      Disabled(*c);
+      if (c->startQueued_)
+        pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()), pendingStarts_.end());
+    }
+  journal_.Record("destroy", {{"name", root.name_}});
+  if (root.parent_) {
+    auto& siblings = root.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+    root.parent_ = nullptr;
+  }
+  for (GameObject* o : subtree) {
+    UnindexName(*o);
+    UnindexTag(*o);
+  }
+  for (GameObject* o : subtree) objects_.erase(o->sequence_);
+}
+
+void Scene::DestroyAll() {
+  for (auto& [sequence, o] : objects_)
+    for (auto& c : o->components_) {
+      if (c->enableNotified_) c->NotifyDisable();
       c->OnDestroy();
     }
-  components_.clear();
+  for (auto& list : phases_) list.clear();
+  pendingStarts_.clear();
   byName_.clear();
   byTag_.clear();
   destroyQueue_.clear();
-  for (auto& o : objects_) o->children_.clear(), o->parent_ = nullptr;
+  for (auto& [sequence, o] : objects_) o->children_.clear(), o->parent_ = nullptr;
   objects_.clear();
 }
 

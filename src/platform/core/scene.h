@@ -3,7 +3,9 @@
 // frame walks. Destroys are queued and flushed at the end of the frame, never while walking.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +35,6 @@ class Scene {
   const nlohmann::json& settings() const { return settings_; }
   void SetSettings(nlohmann::json s) { settings_ = std::move(s); }
 
-  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // First active-in-hierarchy object of that name (or tag) in creation order; nullptr if none.
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -41,37 +42,60 @@ class Scene {
   // Includes inactive objects: for tools and references set in data, not for game code.
   GameObject* FindIncludingInactive(std::string_view name) const;
   std::vector<GameObject*> AllObjects() const;  // creation order
-  std::vector<GameObject*> RootObjects() const;
   std::shared_ptr<GameObject> Share(const GameObject& object) const;
 
   // Marks the object and its children; they go at the end of the frame.
   void Destroy(GameObject& object);
-  void FlushDestroyed();
-  void DestroyAll();  // unload: OnDestroy for every component
 
   // Bumped on any change of any transform, so physics knows when to resync.
   std::uint64_t transformEpoch() const { return transformEpoch_; }
 
-  // Frame phases walk these in execution order, then creation order.
-  template <class F>
-  void ForEachComponent(F&& f) {
-    // Components added during the walk wait for the next phase.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i)
-      if (Component* c = components_[i]) f(*c);
-  }
-  std::vector<Component*> PendingStarts() const;
-
  private:
+  friend class Engine;
+  friend class SceneBuilder;
   friend class GameObject;
+  friend class Component;
   friend class Transform;
+  friend struct SceneTestAccess;
+
+  // The frame's phases, each walking only the components whose type overrides its hook.
+  enum Phase { kFixedUpdate, kUpdate, kOnGUI, kPhaseCount };
+  struct ByExecutionOrder {
+    bool operator()(const Component* a, const Component* b) const;
+  };
+  using PhaseList = std::set<Component*, ByExecutionOrder>;
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void FlushDestroyed();
+  void DestroyAll();  // unload: OnDisable and OnDestroy for every component
+  // Calls f on each started, active and enabled component of the phase, in execution order, then
+  // creation order. One that joins behind the walk's position is called in this walk, one that
+  // leaves before its turn is not.
+  template <class F>
+  void ForEachInPhase(Phase phase, F&& f) {
+    PhaseList& list = phases_[phase];
+    // Components are only freed at the end of the frame, so c still holds its place in the order.
+    auto it = list.begin();
+    while (it != list.end()) {
+      Component* c = *it;
+      f(*c);
+      it = list.upper_bound(c);
+    }
+  }
+  // Components waiting for Start: active, enabled and not yet started, in execution order, then
+  // creation order.
+  std::vector<Component*> TakePendingStarts();
+
   void Register(Component& c);
-  void Unregister(Component& c);
+  void Enabled(Component& c);   // became active and enabled
+  void Disabled(Component& c);  // stopped being so, or goes
+  void Started(Component& c);
   void IndexName(GameObject& o);
   void UnindexName(GameObject& o);
   void IndexTag(GameObject& o);
   void UnindexTag(GameObject& o);
   void MarkDestroyed(GameObject& o);
+  void Remove(GameObject& root);
 
   Engine& engine_;
   const Registry& registry_;
@@ -80,12 +104,12 @@ class Scene {
   nlohmann::json settings_ = nlohmann::json::object();
   std::uint64_t nextSequence_ = 1;
   std::uint64_t transformEpoch_ = 1;
-  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::map<std::uint64_t, std::shared_ptr<GameObject>> objects_;  // by creation order
   std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
-  std::vector<Component*> components_;  // execution order, then creation order; null once removed
+  PhaseList phases_[kPhaseCount];
+  std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
-  bool componentsDirty_ = false;
 };
 
 template <class T>

@@ -73,6 +73,7 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
   if (auto it = desc.find("active"); it != desc.end()) {
     if (!it->is_boolean()) Fail(file, path, "active", "expected true or false");
     o.active_ = it->get<bool>();
+    o.RefreshActive();
   }
   for (const char* key : {"position", "rotation", "scale"}) {
     auto it = desc.find(key);
@@ -142,8 +143,6 @@ void SceneBuilder::Finish() {
     } catch (const FieldError& e) { Fail(d.file, d.path, d.key, e.what()); }
   }
   deferred_.clear();
-  for (GameObject* o : built_)
-    for (auto& c : o->components()) c->OnLoaded();
 }
 
 }  // namespace cw

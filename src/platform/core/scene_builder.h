@@ -23,7 +23,7 @@ class SceneBuilder : public BuildContext {
 
   // Builds one object tree from `desc`; `file` names the data file for messages.
   GameObject& Build(const nlohmann::json& desc, GameObject* parent, const std::string& file);
-  // Resolves references by name, then tells components they are loaded. Call once, before Awaken.
+  // Resolves references by name. Call once, before Awaken.
   void Finish();
   const std::vector<GameObject*>& roots() const { return roots_; }
 

@@ -171,12 +171,13 @@ void Engine::RequestQuit(int code) {
 void Engine::RunStarts() {
   // Components created by a Start (marks, panels) start in the same phase.
   for (int pass = 0; pass < 64; ++pass) {
-    auto pending = scene_->PendingStarts();
+    auto pending = scene_->TakePendingStarts();
     if (pending.empty()) return;
     for (Component* c : pending) {
+      // An earlier Start may have disabled it; it queues again when enabled.
       if (c->started_ || !c->isActiveAndEnabled()) continue;
-      c->started_ = true;
-      c->Start();
+      scene_->Started(*c);
+      if (c->type().hooks & kHookStart) c->Start();
     }
   }
 }
@@ -189,8 +190,8 @@ void Engine::RunFixedSteps(float dt) {
     accumulator_ -= fixedDeltaTime_;
     const float frameDt = deltaTime_;
     deltaTime_ = fixedDeltaTime_;
-    scene_->ForEachComponent([](Component& c) {
-      if (c.started_ && c.isActiveAndEnabled()) c.FixedUpdate();
+    scene_->ForEachInPhase(Scene::kFixedUpdate, [](Component& c) {
+      if (c.isActiveAndEnabled()) c.FixedUpdate();
     });
     physics_->Step(fixedDeltaTime_);
     physics_->DeliverEvents();
@@ -210,14 +211,14 @@ void Engine::Frame(float dt) {
   // 4. Input.
   input_->Route(*this);
   // 5. Update.
-  scene_->ForEachComponent([](Component& c) {
-    if (c.started_ && c.isActiveAndEnabled()) c.Update();
+  scene_->ForEachInPhase(Scene::kUpdate, [](Component& c) {
+    if (c.isActiveAndEnabled()) c.Update();
   });
   // 6. Navigation agents.
   navigation_->Advance(dt);
   // 7. OnGUI.
-  scene_->ForEachComponent([](Component& c) {
-    if (c.started_ && c.isActiveAndEnabled()) c.OnGUI();
+  scene_->ForEachInPhase(Scene::kOnGUI, [](Component& c) {
+    if (c.isActiveAndEnabled()) c.OnGUI();
   });
   // 8. End of frame: destroys, then a requested scene load.
   scene_->FlushDestroyed();
