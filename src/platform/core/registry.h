@@ -119,6 +119,16 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Reads a plain value (number, vector, colour) outside a component, with its codec's checks:
+// scene settings and object transforms go through the same rules as fields.
+BuildContext& PlainValueContext();
+template <class T>
+T ReadPlainValue(const nlohmann::json& j) {
+  T out{};
+  FieldCodec<T>::Read(j, out, PlainValueContext());
+  return out;
+}
+
 template <class T>
 class TypeBuilder {
  public:

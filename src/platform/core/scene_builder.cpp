@@ -11,16 +11,6 @@ namespace {
 const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",   "active",     "position", "rotation",
                                                         "scale",    "components", "children", "template"};
 constexpr int kMaxIncludeDepth = 16;
-
-Vec3 ReadVec3(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 3) throw FieldError("expected an array of 3 numbers");
-  Vec3 v;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) throw FieldError("expected an array of 3 numbers");
-    v[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
-  return v;
-}
 }  // namespace
 
 SceneBuilder::SceneBuilder(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {}
@@ -79,7 +69,7 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
     auto it = desc.find(key);
     if (it == desc.end()) continue;
     try {
-      Vec3 v = ReadVec3(*it);
+      const Vec3 v = ReadPlainValue<Vec3>(*it);
       if (key[0] == 'p') o.transform().SetLocalPosition(v);
       else if (key[0] == 'r') o.transform().SetLocalEulerAngles(v);
       else o.transform().SetLocalScale(v);

@@ -88,6 +88,11 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
       throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in (0, 1]");
     fixedDt = it->get<float>();
   }
+  if (auto it = settings.find("gravity"); it != settings.end()) {
+    try {
+      ReadPlainValue<Vec3>(*it);
+    } catch (const FieldError& e) { throw LoadError(label + ": key 'settings.gravity': " + e.what()); }
+  }
   auto objects = doc.value("objects", nlohmann::json::array());
   if (!objects.is_array()) throw LoadError(label + ": key 'objects': expected an array of objects");
 
