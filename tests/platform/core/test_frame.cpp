@@ -101,12 +101,65 @@ TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(h.Count("destroy", "name", "Victim"), 1);
 }
 
-TEST_F(FrameTest, InstantiatedObjectsAreFoundAtOnceAndStartBeforeTheirFirstUpdate) {
-  h.Scene(R"([{"name": "Spawner", "components": [{"type": "Probe", "label": "s", "spawn": "UI/icoGhost"}]}])");
+// A template with a Probe of its own, so its Start shows in the calls.
+TEST_F(FrameTest, ObjectsCreatedDuringStartAreFoundAtOnceAndStartInTheSameFrameBeforeAnyUpdate) {
+  WriteFile(h.dir() / "resources" / "Test" / "Spawned.json",
+            R"({"name": "Spawned", "components": [{"type": "Probe", "label": "n"}]})");
+  RunOptions o = Options();
+  o.assetsDir = h.dir();
+  Harness h2(o);
+  h2.Scene(R"([{"name": "Spawner", "components": [{"type": "Probe", "label": "s", "spawn": "Test/Spawned"}]}])");
+  gCalls.clear();
+  h2.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"s.Start", "n.Awake", "n.OnEnable", "s.spawnFound", "n.Start",
+                                              "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update", "s.OnGUI",
+                                              "n.OnGUI"}));
+  EXPECT_EQ(h2.Count("instantiate", "resource", "Test/Spawned"), 1);
+}
+
+TEST_F(FrameTest, DestroyDisablesBeforeItDestroysChildrenIncluded) {
+  h.Scene(R"([{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+               "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]}])");
   h.Frame();
-  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "s.spawnFound"), gCalls.end());
-  EXPECT_NE(h.Find("icoGhost"), nullptr);
-  EXPECT_EQ(h.Count("instantiate", "resource", "UI/icoGhost"), 1);
+  gCalls.clear();
+  h.Component<Probe>("P").Kill();
+  h.Frame();
+  std::vector<std::string> ends(gCalls.end() - 4, gCalls.end());
+  EXPECT_EQ(ends, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(FrameTest, ADisabledComponentGetsNoCallsAndComesBackInItsPlaceWithoutASecondStart) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+              {"name": "B", "components": [{"type": "Probe", "label": "b"}]}])");
+  h.Frame(0.02f);
+  auto& b = h.Component<Probe>("B");
+  b.SetEnabled(false);
+  gCalls.clear();
+  h.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.OnGUI"}));
+  b.SetEnabled(true);
+  gCalls.clear();
+  h.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.OnGUI",
+                                              "b.OnGUI"}));
+}
+
+TEST_F(FrameTest, ActiveInHierarchyFollowsReparentingAndAncestors) {
+  h.Scene(R"([{"name": "Off", "active": false}, {"name": "On", "children": [{"name": "Mid", "children": [{"name": "Leaf"}]}]}])");
+  GameObject& leaf = h.Get("Leaf");
+  GameObject& mid = h.Get("Mid");
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.SetParent(&h.Get("Off"));
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "under an inactive ancestor";
+  EXPECT_EQ(h.Find("Leaf"), nullptr);
+  h.Get("Off").SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.SetParent(nullptr);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "its own flag still off";
+  mid.SetActive(true);
+  EXPECT_NE(h.Find("Leaf"), nullptr);
 }
 
 TEST_F(FrameTest, InactiveObjectsAreNotFoundAndGetNoCalls) {
