@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "platform/engine/platform_components.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "state/game_load.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
@@ -41,6 +42,15 @@ class Probe : public Component {
 
 class Early : public Probe {};
 
+// Where the object named `watched` stands in Update and in OnGUI, frame by frame.
+class Watcher : public Component {
+ public:
+  std::string watched;
+  std::vector<Vec3> atUpdate, atGui;
+  void Update() override { atUpdate.push_back(engine().Find(watched)->transform().position()); }
+  void OnGUI() override { atGui.push_back(engine().Find(watched)->transform().position()); }
+};
+
 const Registry& TestRegistry() {
   static const Registry r = [] {
     Registry reg;
@@ -54,6 +64,7 @@ const Registry& TestRegistry() {
         .Op("Hide", &Probe::Hide)
         .Op("GoToOther", &Probe::GoToOther);
     reg.Add<Early>("Early").Field("label", &Early::label).Order(-50);
+    reg.Add<Watcher>("Watcher");
     return reg;
   }();
   return r;
@@ -142,6 +153,21 @@ TEST_F(FrameTest, ADisabledComponentGetsNoCallsAndComesBackInItsPlaceWithoutASec
   h.Frame(0.02f);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.OnGUI",
                                               "b.OnGUI"}));
+}
+
+// Agents advance between Update and OnGUI: Update sees where the last frame left them.
+TEST_F(FrameTest, NavigationAgentsMoveAfterUpdateAndBeforeOnGUI) {
+  h.SceneFile(FixturePath("navigation/wall_room.json"));
+  auto& watcher = h.Get("Floor").AddComponent<Watcher>();
+  watcher.watched = "Walker";
+  ASSERT_TRUE(h.Component<NavMeshAgent>("Walker").SetDestination({0, 0, 5}));
+  h.Frames(30);
+  ASSERT_EQ(watcher.atUpdate.size(), 30u);
+  EXPECT_GT(Distance(watcher.atGui.back(), watcher.atUpdate.front()), 0.5f) << "it walked";
+  for (std::size_t f = 1; f < 30; ++f) {
+    EXPECT_EQ(watcher.atUpdate[f], watcher.atGui[f - 1]) << "frame " << f;
+    if (f > 5) EXPECT_NE(watcher.atUpdate[f], watcher.atGui[f]) << "frame " << f;
+  }
 }
 
 TEST_F(FrameTest, ActiveInHierarchyFollowsReparentingAndAncestors) {
