@@ -11,18 +11,34 @@ namespace cw {
 
 namespace {
 constexpr int kMaxDepth = 64;
+
+// Deepest nesting of arrays and objects, counted outside strings. (The parser's callback form could
+// count it too, but costs time quadratic in the number of elements.)
+int NestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
+}  // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
   if (text.find('\0') != std::string::npos) throw LoadError(what + ": contains a NUL byte");
-  bool tooDeep = false;
-  auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return true;
-  };
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text, limitDepth);
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     std::string msg = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the useful part
@@ -34,7 +50,8 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
     auto pos = msg.find("number overflow");
     throw LoadError(what + ": " + (pos == std::string::npos ? msg : msg.substr(pos)));
   }
-  if (tooDeep) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (NestingDepth(text) > kMaxDepth)
+    throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   return doc;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/scene.h"
 
 namespace cw {
 
@@ -38,7 +38,7 @@ bool Button::Click() {
   // Copy: an operation may destroy this button or load a scene.
   auto bindings = onClick;
   for (auto& b : bindings) {
-    GameObject* target = b.target.empty() ? &gameObject() : engine().scene().FindIncludingInactive(b.target);
+    GameObject* target = b.target.empty() ? &gameObject() : gameObject().scene().FindIncludingInactive(b.target);
     if (!target) continue;
     Component* c = target->GetComponent(b.type);
     if (!c) continue;
