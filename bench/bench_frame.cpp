@@ -58,5 +58,21 @@ void BM_LoadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene)->Arg(100)->Arg(1000)->Arg(4000);
 
+// Loading n same-named objects under one parent, then destroying each on its own in one frame.
+void BM_LoadAndDestroyEach(benchmark::State& state) {
+  SceneDir scene(IdleScene(static_cast<int>(state.range(0))));
+  RunOptions options;
+  options.dataDir = scene.dir / "data";
+  HeadlessDriver driver(options);
+  for (auto _ : state) {
+    driver.LoadSceneFile(scene.dir / "scene.json");
+    for (GameObject* o : driver.engine().scene().AllObjects())
+      if (o->name() == "E" || o->name() == "Off") driver.engine().Destroy(o);
+    driver.Step(1.0f / 60.0f);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_LoadAndDestroyEach)->Arg(100)->Arg(1000)->Arg(4000);
+
 }  // namespace
 }  // namespace cw

@@ -27,8 +27,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   return o;
 }
 
-static GameObject* FirstActive(const std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                               std::string_view key) {
+template <class Index>
+static GameObject* FirstActive(const Index& index, std::string_view key) {
   auto it = index.find(std::string(key));
   if (it == index.end()) return nullptr;
   for (GameObject* o : it->second)
@@ -50,7 +50,7 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   auto it = byName_.find(std::string(name));
-  return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
+  return it == byName_.end() || it->second.empty() ? nullptr : *it->second.begin();
 }
 
 std::vector<GameObject*> Scene::AllObjects() const {
@@ -64,25 +64,17 @@ std::shared_ptr<GameObject> Scene::Share(const GameObject& object) const {
   return const_cast<GameObject&>(object).weak_from_this().lock();
 }
 
-// Indexes keep creation order, so the first active entry is the one a find returns.
-static void InsertOrdered(std::vector<GameObject*>& list, GameObject& o) {
-  auto pos = std::upper_bound(list.begin(), list.end(), &o,
-                              [](const GameObject* a, const GameObject* b) { return a->sequence() < b->sequence(); });
-  list.insert(pos, &o);
-}
-
-static void EraseFrom(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key,
-                      GameObject& o) {
+template <class Index>
+static void EraseFrom(Index& index, const std::string& key, GameObject& o) {
   auto it = index.find(key);
   if (it == index.end()) return;
-  auto& list = it->second;
-  list.erase(std::remove(list.begin(), list.end(), &o), list.end());
-  if (list.empty()) index.erase(it);
+  it->second.erase(&o);
+  if (it->second.empty()) index.erase(it);
 }
 
-void Scene::IndexName(GameObject& o) { InsertOrdered(byName_[o.name_], o); }
+void Scene::IndexName(GameObject& o) { byName_[o.name_].insert(&o); }
 void Scene::UnindexName(GameObject& o) { EraseFrom(byName_, o.name_, o); }
-void Scene::IndexTag(GameObject& o) { InsertOrdered(byTag_[o.tag_], o); }
+void Scene::IndexTag(GameObject& o) { byTag_[o.tag_].insert(&o); }
 void Scene::UnindexTag(GameObject& o) { EraseFrom(byTag_, o.tag_, o); }
 
 bool Scene::ByExecutionOrder::operator()(const Component* a, const Component* b) const {

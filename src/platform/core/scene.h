@@ -64,6 +64,11 @@ class Scene {
     bool operator()(const Component* a, const Component* b) const;
   };
   using PhaseList = std::set<Component*, ByExecutionOrder>;
+  struct ByCreation {
+    bool operator()(const GameObject* a, const GameObject* b) const { return a->sequence() < b->sequence(); }
+  };
+  // Name or tag to its objects in creation order, so the first active one is the one a find returns.
+  using ObjectIndex = std::unordered_map<std::string, std::set<GameObject*, ByCreation>>;
 
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   void FlushDestroyed();
@@ -105,8 +110,8 @@ class Scene {
   std::uint64_t nextSequence_ = 1;
   std::uint64_t transformEpoch_ = 1;
   std::map<std::uint64_t, std::shared_ptr<GameObject>> objects_;  // by creation order
-  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  ObjectIndex byName_;
+  ObjectIndex byTag_;
   PhaseList phases_[kPhaseCount];
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
