@@ -1,6 +1,8 @@
 // Who hears of a physics event and in which order: the order must not depend on Bullet's.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/platform_components.h"
 #include "platform/physics/collider.h"
 #include "support/harness.h"
@@ -91,14 +93,17 @@ TEST_F(PhysicsEvents, TheBodysObjectHearsOfItsChildCollidersEvents) {
   EXPECT_EQ(gHeard, std::vector<std::string>{"Body enter Zone"});
 }
 
-// Touching is not overlapping: a trigger enters on penetration only, solid contacts on touch.
+// Touching is not overlapping: a trigger enters on penetration only. The zone is turned 45 degrees so
+// the shapes' bounding boxes overlap while the sphere stays half a millimetre off its face.
 TEST_F(PhysicsEvents, ATriggerTouchedButNotEnteredStaysSilent) {
-  Load(R"([{"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]}, {"type": "Ear"}]},
-           {"name": "Body", "position": [1.0005, 0, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
-            {"type": "Rigidbody", "isKinematic": true}]}])");
+  const float offFace = (0.5f + 0.5f + 0.0005f) / std::sqrt(2.0f);
+  Load(R"([{"name": "Zone", "rotation": [0, 0, 45],
+            "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]}, {"type": "Ear"}]},
+           {"name": "Body", "position": [)" + std::to_string(offFace) + ", " + std::to_string(offFace) + R"(, 0],
+            "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody", "useGravity": false}]}])");
   Steps(3);
   EXPECT_TRUE(gHeard.empty()) << gHeard.front();
-  h->Get("Body").transform().SetPosition({0.99f, 0, 0});
+  h->Get("Body").transform().SetPosition({0.69f, 0.69f, 0});
   Steps(2);
   EXPECT_EQ(gHeard, std::vector<std::string>{"Zone enter Body"});
 }
