@@ -3,7 +3,11 @@
 #include "items/items.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "sequences/sequences.h"
+#include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
+#include "world/world.h"
 
 namespace cw {
 
@@ -12,6 +16,10 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterWorldComponents(registry);
+  RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -24,6 +32,11 @@ const Registry& GameRegistry() {
   return registry;
 }
 
-void ResetClassFields() { ResetStateClassFields(); }
+void ResetClassFields() {
+  ResetStateClassFields();
+  ResetWorldClassFields();
+  ResetSequencesClassFields();
+  ResetServicesClassFields();
+}
 
 }  // namespace cw

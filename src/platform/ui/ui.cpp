@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 
 namespace cw {
 
 float CanvasScale(const Canvas& canvas, Vec2 screenSize) {
   const Vec2 ref = canvas.referenceResolution;
-  if (ref.x <= 0 || ref.y <= 0) return 1;
+  if (ref.x <= 0 || ref.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1;
   return std::sqrt((screenSize.x / ref.x) * (screenSize.y / ref.y));
 }
 
@@ -42,6 +42,13 @@ bool Button::Click() {
     if (!target) continue;
     Component* c = target->GetComponent(b.type);
     if (!c) continue;
+    if (b.argument) {
+      auto op = c->type().argumentOperations.find(b.operation);
+      if (op != c->type().argumentOperations.end() && !op->second(*c, *b.argument))
+        engine().Log("button " + gameObject().name() + ": the argument of " + b.type + "." + b.operation +
+                     " is of the wrong kind");
+      continue;
+    }
     auto op = c->type().operations.find(b.operation);
     if (op != c->type().operations.end()) op->second(*c);
   }

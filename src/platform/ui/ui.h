@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/registry.h"
 
 namespace cw {
 
@@ -38,8 +39,8 @@ struct UiRect {
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
-// Screen pixels per canvas unit: sqrt((screen.w / ref.w) * (screen.h / ref.h)); 1 for a canvas
-// without a usable reference resolution.
+// Screen pixels per canvas unit: sqrt((screen.w / ref.w) * (screen.h / ref.h)); 1 for a zero-sized
+// screen or reference, never a division by zero.
 float CanvasScale(const Canvas& canvas, Vec2 screenSize);
 // The rectangle of an element inside its parent's, in canvas units; without a RectTransform an
 // element spans its parent.
@@ -64,11 +65,13 @@ class Image : public Component {
   bool raycastTarget = true;
 };
 
-// A bound operation: call `operation` of the component `type` on the object `target`.
+// A bound operation: call `operation` of the component `type` on the object `target`, with the
+// binding's argument when it carries one.
 struct ButtonBinding {
   std::string target;  // object name; "" for the button's own object
   std::string type;
   std::string operation;
+  std::optional<OpArgument> argument;
 };
 
 class Button : public Component {
