@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Instructions per frame of a benchmark scene under callgrind (independent of the machine's load).
+# Usage: bench/callgrind.sh [level|level-noprops|demo] [frames]   (release build first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scene="${1:-level}"
+frames="${2:-600}"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --toggle-collect='cw::bench::MeasuredFrames*' \
+  build/release/creakwood_frames "$scene" "$frames" 2>/dev/null
+total=$(callgrind_annotate "$out/cg.out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+echo "$scene: $((total / frames)) instructions a frame ($total over $frames frames)"
+if [ "${PROFILE:-0}" = 1 ]; then callgrind_annotate --inclusive=no "$out/cg.out" 2>/dev/null | sed -n '1,40p'; fi
