@@ -9,6 +9,8 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --toggle-collect='cw::bench::MeasuredFrames*' \
   build/release/creakwood_frames "$scene" "$frames" 2>/dev/null
-total=$(callgrind_annotate "$out/cg.out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')
+callgrind_annotate "$out/cg.out" >"$out/report.txt" 2>/dev/null
+total=$(awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' "$out/report.txt")
 echo "$scene: $((total / frames)) instructions a frame ($total over $frames frames)"
-if [ "${PROFILE:-0}" = 1 ]; then callgrind_annotate --inclusive=no "$out/cg.out" 2>/dev/null | sed -n '1,40p'; fi
+# PROFILE=1 also prints the functions that cost the most (self cost).
+if [ "${PROFILE:-0}" = 1 ]; then sed -n '/file:function/,$p' "$out/report.txt" | head -25 | cut -c1-160; fi

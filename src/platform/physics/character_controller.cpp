@@ -17,8 +17,11 @@ constexpr int kIterations = 4;
 
 struct MoveRun {
   MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float stepHeight, float snapReach, Vec3 direction,
-          float length)
-      : world(w), cc(c), walkableY(walkable), step(stepHeight), snap(snapReach), moveDirection(direction), moveLength(length) {}
+          float length, std::vector<ControllerColliderHit>& hitBuffer)
+      : world(w), cc(c), walkableY(walkable), step(stepHeight), snap(snapReach), moveDirection(direction), moveLength(length),
+        hits(hitBuffer) {
+    hits.clear();
+  }
   PhysicsWorld::Impl& world;
   CharacterController& cc;
   float walkableY;  // cos(slopeLimit): normals at least this upright are ground
@@ -28,7 +31,7 @@ struct MoveRun {
   float moveLength;
   int flags = kCollidedNone;
   bool steepLanding = false;
-  std::vector<ControllerColliderHit> hits;
+  std::vector<ControllerColliderHit>& hits;  // the world's, reused from move to move
 
   void Record(const SweepHit& h, bool ground = false) {
     if (ground || h.normal.y >= walkableY)
@@ -158,8 +161,8 @@ int CharacterController::Move(Vec3 motion) {
   const Vec3 direction = Normalized(motion);
   const float length = glm::length(motion);
 
-  MoveRun stepping{w, *this, walkableY, step, snap, direction, length};
-  MoveRun flat{w, *this, walkableY, step, snap, direction, length};
+  MoveRun stepping{w, *this, walkableY, step, snap, direction, length, w.moveHits[0]};
+  MoveRun flat{w, *this, walkableY, step, snap, direction, length, w.moveHits[1]};
   Vec3 end = stepping.Run(from, motion, lift);
   const MoveRun* run = &stepping;
   if (stepping.steepLanding) {
