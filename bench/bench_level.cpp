@@ -57,13 +57,13 @@ void BM_LoadPerObject(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("creakwood-bench-flat-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "flat.json") << FlatScene(objects);
+  double seconds = 0;
   for (auto _ : state) {
     Run run(dir / "flat.json");
     state.SetIterationTime(run.loadSeconds());
+    seconds += run.loadSeconds();
   }
-  state.counters["us/object"] =
-      benchmark::Counter(static_cast<double>(objects) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+  state.counters["us/object"] = seconds * 1e6 / static_cast<double>(objects) / static_cast<double>(state.iterations());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

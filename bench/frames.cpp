@@ -4,10 +4,12 @@
 //   valgrind --tool=callgrind --toggle-collect='cw::bench::MeasuredFrames*' build/release/creakwood_frames level 600
 //   callgrind_annotate callgrind.out.<pid> | head -30     # total Ir / 600 = instructions a frame
 //
-// bench/callgrind.sh does both and prints instructions per frame. Scenes: level, level-noprops, demo.
+// bench/callgrind.sh does both and prints instructions per frame. Scenes: level, level-noprops, demo, or a
+// scene file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "level.h"
@@ -32,8 +34,10 @@ int main(int argc, char** argv) {
     run = std::make_unique<Run>(spec);
   } else if (scene == "demo") {
     run = std::make_unique<Run>(cw::DefaultAssetsDir() / "scenes" / "demo.json");
+  } else if (std::filesystem::is_regular_file(scene)) {
+    run = std::make_unique<Run>(std::filesystem::path(scene));
   } else {
-    std::fprintf(stderr, "usage: creakwood_frames level|level-noprops|demo [frames] [warm-up frames]\n");
+    std::fprintf(stderr, "usage: creakwood_frames level|level-noprops|demo|SCENE_FILE [frames] [warm-up frames]\n");
     return 2;
   }
   run->Frames(warmup);

@@ -657,6 +657,9 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
 
 void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
   const btTransform t(ToBt(rotation), ToBt(position));
+  // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
+  const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
+  if (wakes) WakeBodiesNear(*a.bullet);
   a.bullet->setWorldTransform(t);
   if (btRigidBody* body = a.rigidBody()) {
     a.motion->setWorldTransform(t);
@@ -668,8 +671,7 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     }
   }
   if (a.inBullet) world->updateSingleAabb(a.bullet.get());
-  if (a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger)
-    WakeBodiesNear(*a.bullet);
+  if (wakes) WakeBodiesNear(*a.bullet);
   a.placedPosition = position;
   a.placedRotation = rotation;
 }
