@@ -46,11 +46,13 @@ struct MoveRun {
                                          moveLength});
   }
 
-  // Moves toward centre + motion, stopping kGap short of what it meets.
-  bool Advance(Vec3& centre, Vec3 motion, SweepHit& hit) {
+  // Moves toward centre + motion, stopping kGap short of what it meets. `known` is the result of
+  // this very sweep when it was just cast (the down pass probes first), so it is not cast twice.
+  bool Advance(Vec3& centre, Vec3 motion, SweepHit& hit, const SweepHit* known = nullptr) {
     const float len = glm::length(motion);
     if (len < 1e-6f) return false;
-    if (!world.SweepCapsule(cc, centre, centre + motion, hit)) {
+    if (known) hit = *known;
+    if (!(known ? known->collider != nullptr : world.SweepCapsule(cc, centre, centre + motion, hit))) {
       centre += motion;
       return false;
     }
@@ -62,13 +64,13 @@ struct MoveRun {
 
   // Collide-and-slide along up to kIterations surfaces. Sideways, walls are flattened to vertical
   // so that they never lift the capsule; downwards, ground stops it and steep slopes slide it.
-  void Slide(Vec3& centre, Vec3 motion, bool sideways) {
+  void Slide(Vec3& centre, Vec3 motion, bool sideways, const SweepHit* known = nullptr) {
     const Vec3 asked = motion;
     Vec3 target = centre + motion;
     Vec3 lastPlane(0);
     for (int i = 0; i < kIterations; ++i) {
       SweepHit hit;
-      if (!Advance(centre, motion, hit)) return;
+      if (!Advance(centre, motion, hit, i == 0 ? known : nullptr)) return;
       Record(hit);
       const bool walkable = hit.normal.y >= walkableY;
       if (!sideways && walkable) return;
@@ -110,13 +112,15 @@ struct MoveRun {
     const float drop = lifted - down;
     const float reach = drop + snap;
     if (reach <= 0) return centre;
+    const Vec3 fall(0, -reach, 0);
     SweepHit probe;
-    const bool found = world.SweepCapsule(cc, centre, centre - Vec3(0, reach, 0), probe);
+    const bool found = world.SweepCapsule(cc, centre, centre + fall, probe);
+    if (!found) probe.collider = nullptr;
     if (found && probe.normal.y >= walkableY) {
-      Slide(centre, Vec3(0, -reach, 0), false);
+      Slide(centre, fall, false, &probe);
     } else if (found && lift > 0 && probe.fraction * reach <= drop + 1e-4f && OnStepEdge(probe, feet)) {
       // Came down on the edge of a step no higher than the step height: stand on it.
-      Advance(centre, Vec3(0, -reach, 0), probe);
+      Advance(centre, fall, probe, &probe);
       Record(probe, true);
     } else {
       if (found && probe.fraction * reach <= drop && lift > 0) steepLanding = true;
