@@ -129,6 +129,21 @@ struct SweepHit {
   Collider* collider = nullptr;
 };
 
+// Bullet's world without its two walks over every object each step that only ever act on moving
+// ones (bounds of active objects, kinematic state): with hundreds of static props those walks
+// were most of a step. Statics are bounded when added and when moved instead.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void AddMover(btCollisionObject* o) { movers_.push_back(o); }
+  void RemoveMover(btCollisionObject* o) { std::erase(movers_, o); }
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  std::vector<btCollisionObject*> movers_;  // everything but sleeping statics
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
@@ -189,7 +204,7 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<StepWorld> world;
 
   std::vector<std::unique_ptr<Actor>> actors;  // creation order
   std::vector<Collider*> colliders;            // in the world, registration order

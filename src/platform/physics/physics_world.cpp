@@ -45,6 +45,25 @@ Collider* Actor::ColliderAt(int childIndex) const {
                                                                           : nullptr;
 }
 
+// --- StepWorld -----------------------------------------------------------------------------------
+
+void StepWorld::updateAabbs() {
+  // In the world's own order, as Bullet's walk goes: the broad phase's tree, and so the order of
+  // contact pairs, depends on the order bounds are updated in.
+  for (std::size_t i = 1; i < movers_.size(); ++i)
+    for (std::size_t j = i; j > 0 && movers_[j - 1]->getWorldArrayIndex() > movers_[j]->getWorldArrayIndex(); --j)
+      std::swap(movers_[j - 1], movers_[j]);
+  for (btCollisionObject* o : movers_)
+    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+  for (btCollisionObject* o : movers_)
+    if (btRigidBody* body = btRigidBody::upcast(o); body && body->getActivationState() != ISLAND_SLEEPING &&
+                                                     body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+}
+
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
@@ -130,7 +149,7 @@ void PhysicsWorld::Impl::Create() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   // Statics are bounded when added and when moved, not every step.
   world->setForceUpdateAllAabbs(false);
@@ -552,11 +571,13 @@ void PhysicsWorld::Impl::AddToBullet(Actor& a) {
     // With the contact margin, as a step would bound it; statics are not bounded again unless moved.
     world->updateSingleAabb(a.bullet.get());
   }
+  if (a.kind != Actor::Kind::kStatic) world->AddMover(a.bullet.get());
   a.inBullet = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
   if (!a.inBullet || !world) return;
+  if (a.kind != Actor::Kind::kStatic) world->RemoveMover(a.bullet.get());
   if (auto* body = a.rigidBody())
     world->removeRigidBody(body);
   else
