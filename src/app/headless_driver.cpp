@@ -185,7 +185,7 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
   // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
   constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
   const float startedAt = engine_->time();
-  perFrame_.push_back([=, corners = std::vector<Vec3>(), next = std::size_t{0}, pathGoal = Vec3(0),
+  perFrame_.push_back([=, this, corners = std::vector<Vec3>(), next = std::size_t{0}, pathGoal = Vec3(0),
                        pathAge = kRepath](HeadlessDriver& d, float dt) mutable {
     Engine& e = d.engine();
     GameObject* player = e.Find("FPSController");

@@ -1,22 +1,24 @@
 #include "game/game.h"
 
+#include "items/items.h"
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
+#include "player/player.h"
+#include "sequences/sequences.h"
+#include "services/services.h"
+#include "state/state.h"
+#include "ui/ui.h"
 
 namespace cw {
 
-// Each subsystem registers its own types and resets its own class-level fields.
-void RegisterStateComponents(Registry& registry);
-void RegisterItemComponents(Registry& registry);
-void RegisterPlayerComponents(Registry& registry);
-void ResetStateClassFields();
-void ResetItemClassFields();
-void ResetPlayerClassFields();
-
+// Each subsystem registers its own types and resets its own class-level fields (where it has any).
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
-  RegisterItemComponents(registry);
+  RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -31,8 +33,8 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
-  ResetItemClassFields();
-  ResetPlayerClassFields();
+  ResetSequencesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw
