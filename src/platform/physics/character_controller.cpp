@@ -152,6 +152,33 @@ int CharacterController::Move(Vec3 motion) {
   if (!internal->actor || !internal->actor->bullet) return kCollidedNone;
 
   const Vec3 start = worldCenter();
+  if (!internal->memo) internal->memo = std::make_unique<MoveMemo>();
+  MoveMemo& memo = *internal->memo;
+  const Vec3 scale = WorldScale(gameObject());
+  const std::uint64_t hierarchy = engine().scene().hierarchyEpoch();
+  if (!(memo.valid && memo.revision == w.revision && memo.hierarchy == hierarchy && memo.start == start &&
+        memo.motion == motion && memo.center == center && memo.scale == scale && memo.radius == radius &&
+        memo.height == height && memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset &&
+        memo.grounded == grounded_)) {
+    const std::uint64_t revision = w.revision;
+    memo.valid = false;
+    memo.end = Slide(start, motion, memo.flags, memo.hits);
+    memo = MoveMemo{revision, hierarchy, start, motion, center, scale, radius, height, slopeLimit, stepOffset,
+                    grounded_, memo.end, memo.flags, std::move(memo.hits), w.revision == revision};
+  }
+  const Vec3 end = memo.end;
+  transform().SetPosition(transform().position() + (end - start));
+  w.PlaceCharacter(*this);
+  const float dt = engine().deltaTime();
+  velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
+  flags_ = memo.flags;
+  grounded_ = (flags_ & kCollidedBelow) != 0;
+  for (const auto& hit : memo.hits) w.QueueHit(hit);
+  return flags_;
+}
+
+Vec3 CharacterController::Slide(Vec3 start, Vec3 motion, int& flags, std::vector<ControllerColliderHit>& hits) {
+  PhysicsWorld::Impl& w = *internal->world;
   const Vec3 from = w.RecoverFromPenetration(*this, start);
   const float scaleY = std::abs(WorldScale(gameObject()).y);
   const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
@@ -175,14 +202,9 @@ int CharacterController::Move(Vec3 motion) {
     run = &flat;
   }
 
-  transform().SetPosition(transform().position() + (end - start));
-  w.PlaceCharacter(*this);
-  const float dt = engine().deltaTime();
-  velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
-  flags_ = run->flags;
-  grounded_ = (flags_ & kCollidedBelow) != 0;
-  for (const auto& hit : run->hits) w.QueueHit(hit);
-  return flags_;
+  flags = run->flags;
+  hits.assign(run->hits.begin(), run->hits.end());
+  return end;
 }
 
 bool CharacterController::isGrounded() const { return grounded_; }

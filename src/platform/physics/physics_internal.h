@@ -63,6 +63,20 @@ struct Actor {
   btRigidBody* rigidBody() const { return kind == Kind::kBody ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
 };
 
+// A capsule's last move. While nothing it could meet has changed (the world's revision) and it is
+// asked the same from the same place, the answer is the same: a player standing still costs no
+// sweeps.
+struct MoveMemo {
+  std::uint64_t revision = 0, hierarchy = 0;
+  Vec3 start{0}, motion{0}, center{0}, scale{1};
+  float radius = 0, height = 0, slopeLimit = 0, stepOffset = 0;
+  bool grounded = false;
+  Vec3 end{0};
+  int flags = 0;
+  std::vector<ControllerColliderHit> hits;
+  bool valid = false;
+};
+
 struct Collider::Internal {
   PhysicsWorld::Impl* world = nullptr;
   std::uint64_t id = 0;  // registration order, for stable event order
@@ -70,6 +84,7 @@ struct Collider::Internal {
   bool character = false;  // a CharacterController (known once, not looked up per step)
   bool standsAlone = false;  // never part of a body: the capsule, triangle meshes
   Actor* actor = nullptr;
+  std::unique_ptr<MoveMemo> memo;  // character capsules only
 };
 
 struct Rigidbody::Internal {
@@ -220,6 +235,9 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextId = 1;
   std::uint64_t nextSerial = 1;
   std::uint64_t nextHitOrder = 1;
+  // Bumped by anything that can change what a query or a sweep finds: objects added, removed or
+  // moved, bodies moved by a step.
+  std::uint64_t revision = 1;
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<ContactPair> contacts;  // sorted by key

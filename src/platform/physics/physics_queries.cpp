@@ -205,7 +205,7 @@ void PhysicsWorld::Impl::PlaceCharacter(CharacterController& cc) {
   Vec3 p;
   Quat r;
   PlacementOf(*a, p, r);
-  MoveActor(*a, p, r);
+  if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
 }
 
 void PhysicsWorld::Impl::QueueHit(const ControllerColliderHit& hit) {

@@ -573,11 +573,13 @@ void PhysicsWorld::Impl::AddToBullet(Actor& a) {
   }
   if (a.kind != Actor::Kind::kStatic) world->AddMover(a.bullet.get());
   a.inBullet = true;
+  ++revision;
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
   if (!a.inBullet || !world) return;
   if (a.kind != Actor::Kind::kStatic) world->RemoveMover(a.bullet.get());
+  ++revision;
   if (auto* body = a.rigidBody())
     world->removeRigidBody(body);
   else
@@ -678,6 +680,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
 
 void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
   const btTransform t(ToBt(rotation), ToBt(position));
+  ++revision;
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
   const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
   if (wakes) WakeBodiesNear(*a.bullet);
@@ -728,6 +731,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     Actor* a = rb->internal->actor;
     btRigidBody* body = a ? a->rigidBody() : nullptr;
     if (!body || a->kinematic || !a->inBullet || !body->isActive()) continue;
+    ++revision;
     const btTransform& t = body->getWorldTransform();
     Transform& tr = a->object->transform();
     tr.SetPosition(ToVec(t.getOrigin()));
