@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 #include <unistd.h>
@@ -67,8 +68,13 @@ void BM_LoadPerObject(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_LoadPerObject)->ArgName("objects")->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+// 100k and 1M objects only with CREAKWOOD_BENCH_LARGE=1: minutes each while loading is quadratic.
+const bool kLoadCasesRegistered = [] {
+  auto* b = benchmark::RegisterBenchmark("BM_LoadPerObject", BM_LoadPerObject);
+  b->ArgName("objects")->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  if (const char* large = std::getenv("CREAKWOOD_BENCH_LARGE"); large && *large == '1') b->Arg(100000)->Arg(1000000);
+  return true;
+}();
 
 }  // namespace
 }  // namespace cw::bench
