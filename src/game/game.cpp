@@ -8,6 +8,7 @@
 #include "services/services.h"
 #include "state/state.h"
 #include "ui/ui.h"
+#include "world/world.h"
 
 namespace cw {
 
@@ -16,6 +17,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterWorldComponents(registry);
   RegisterSequencesComponents(registry);
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
@@ -33,6 +35,7 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
+  ResetWorldClassFields();
   ResetSequencesClassFields();
   ResetServicesClassFields();
 }
