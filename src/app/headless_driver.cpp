@@ -20,10 +20,7 @@
 
 namespace cw {
 
-std::filesystem::path DefaultAssetsDir() {
-  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) return env;
-  return std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
-}
+std::filesystem::path DefaultAssetsDir() { return FindAssetsDir(); }
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "creakwood";
@@ -205,8 +202,11 @@ void HeadlessDriver::MoveFinger() {
 // the joystick pushes forward, until the player is within reach of the object or 30 s have passed.
 void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
   constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f;
+  // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
+  constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
   const float startedAt = engine_->time();
-  perFrame_.push_back([=](HeadlessDriver& d, float dt) {
+  perFrame_.push_back([=, this, corners = std::vector<Vec3>(), next = std::size_t{0}, pathGoal = Vec3(0),
+                       pathAge = kRepath](HeadlessDriver& d, float dt) mutable {
     Engine& e = d.engine();
     GameObject* player = e.Find("FPSController");
     GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
@@ -224,27 +224,26 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
     flat.y = 0;
     if (Magnitude(flat) <= kArrive) return stop("");
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
-    std::vector<Vec3> corners;
-    Vec3 next = to;
-    // A partial path (goal unreachable) still leads as close as the mesh allows; from its end the
-    // player walks straight on, as through a doorway the mesh counts shut (a code door it opened).
-    // The path starts under the player's feet: from the body's middle, a stair's tread is farther
-    // than the floor beside the stairwell, and the path would lead back round the rail.
-    Vec3 feet = from;
-    if (auto* capsule = player->GetComponent<CharacterController>()) feet.y -= capsule->height / 2 - 0.05f;
-    const bool whole = e.navigation().FindPath(feet, to, corners);
-    Vec3 toEnd = corners.empty() ? Vec3(0) : corners.back() - from;
-    toEnd.y = 0;
-    if (!whole && Magnitude(toEnd) < 1.0f) corners.clear();
-    for (const Vec3& c : corners) {
-      Vec3 d2 = c - from;
-      d2.y = 0;
-      if (Magnitude(d2) > 0.3f) {
-        next = c;
-        break;
-      }
+    pathAge += dt;
+    if (pathAge >= kRepath || Distance(to, pathGoal) > kGoalMoved) {
+      // A partial path (goal unreachable) still leads as close as the mesh allows; from its end the
+      // player walks straight on, as through a doorway the mesh counts shut (a code door it opened).
+      // The path starts under the player's feet: from the body's middle, a stair's tread is farther
+      // than the floor beside the stairwell, and the path would lead back round the rail.
+      Vec3 feet = from;
+      if (auto* capsule = player->GetComponent<CharacterController>()) feet.y -= capsule->height / 2 - 0.05f;
+      const bool whole = e.navigation().FindPath(feet, to, corners);
+      Vec3 toEnd = corners.empty() ? Vec3(0) : corners.back() - from;
+      toEnd.y = 0;
+      if (!whole && Magnitude(toEnd) < 1.0f) corners.clear();
+      pathGoal = to;
+      pathAge = 0;
+      next = 0;
     }
-    Vec3 dir = next - from;
+    // Head for the first corner not yet within reach.
+    auto reached = [&](Vec3 c) { return Magnitude(Vec3(c.x - from.x, 0, c.z - from.z)) <= 0.3f; };
+    while (next < corners.size() && reached(corners[next])) ++next;
+    Vec3 dir = (next < corners.size() ? corners[next] : to) - from;
     dir.y = 0;
     dir = Normalized(dir);
     if (Magnitude(dir) == 0) return stop("");
