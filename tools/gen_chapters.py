@@ -316,7 +316,9 @@ def chapter2():
     floor(bridge, "BridgeNorth", -96, -66.5, -94, -62)
     wall(bridge, "RailWest", (-96, -72), (-96, -62), height=1.0, thick=0.1)
     wall(bridge, "RailEast", (-94, -72), (-94, -62), height=1.0, thick=0.1)
-    s.add(obj("FloorHole", [-95, -0.9, -66.55], comps=[box([1.9, 1.2, 0.05]), mesh("wood"), comp("ActionWood")]))
+    # The hole's marker hangs in the gap under its near edge, where a player at the edge sees it.
+    s.add(obj("FloorHole", [-95, -0.3, -68.6], comps=[box([1.9, 1.2, 0.05], center=[0, -0.6, 0.1]), mesh("wood"),
+                                                      comp("ActionWood")]))
     s.add(obj("set_wood", [-95, -0.05, -67.5], comps=[box([1.9, 0.1, 2.6]), mesh("wood")]))
     s.add(trigger_volume("HelpDiraPol", [-95, 1, -70], [1.9, 2, 1.5], comp("HelpDiraPol")))
     s.add(trigger_volume("FallRiver", [-96, -3, -67], [68, 2, 10], comp("game2MostDeathTtrigger")))

@@ -52,5 +52,24 @@ TEST(ChapterWalkthroughs, ChapterOneByCarForThreeSeeds) {
   EXPECT_EQ(codes.size(), 3u) << "each seed draws its own code";
 }
 
+TEST(ChapterWalkthroughs, ChapterTwoByBoatAndOverTheBridgeForThreeSeeds) {
+  struct Case {
+    Walkthrough walk;
+    int final;         // game2_Final: which ending "final2" plays
+    const char* achievement;
+  };
+  for (const Case& c : {Case{{"game2", "game2_boat", 0, "final2", 300}, 0, "\"Achievement3\":1"},
+                        Case{{"game2", "game2_bridge", 0, "final2", 300}, 1, "\"Achievement2\":1"}})
+    for (std::uint64_t seed : {1, 2, 3}) {
+      Harness h(Seeded(seed, c.walk.mode));
+      ASSERT_NO_THROW(Play(h, c.walk)) << c.walk.script << " seed " << seed;
+      EXPECT_EQ(h.engine().activeSceneName(), c.walk.endsIn) << c.walk.script << " seed " << seed;
+      EXPECT_EQ(VariblesGlobal::game2_Final, c.final) << c.walk.script << " seed " << seed;
+      EXPECT_EQ(VariblesGlobal::Level, 2) << c.walk.script << " seed " << seed;
+      const std::string saved = ReadFile(h.dataDir() / "saves" / "save.txt.json");
+      EXPECT_NE(saved.find(c.achievement), std::string::npos) << c.walk.script << ": " << saved;
+    }
+}
+
 }  // namespace
 }  // namespace cw::test
