@@ -120,8 +120,10 @@ def chapter1():
     s.add(game_manager(["EnemiesGranny", "EnemiesBoth"]))
 
     ground = s.group("GroundFloor")
-    # One slab under the house, the yard, the duct, the safe room and the garage: no seams to trip on.
-    floor(ground, "FloorGround", -23, -8, 17, 36)
+    # One slab under the house and the yard; the garage's and the safe room's overlap it.
+    floor(ground, "FloorGround", -12, -8, 14, 36)
+    floor(ground, "FloorGarage", 11, 1, 17, 7)
+    floor(ground, "FloorSafeSide", -23, -7.5, -11, -0.5)
     wall(ground, "WallSouth", (-12, -8), (12, -8), height=STOREY)
     wall(ground, "WallNorth", (-12, 8), (12, 8), height=STOREY, gaps=[gap(12)])
     wall(ground, "WallWest", (-12, -8), (-12, 8), height=STOREY, gaps=[gap(4, 1.0, 1.2)])  # the duct
@@ -229,7 +231,7 @@ def chapter1():
 
     # The yard.
     yard = s.group("Yard")
-    wall(yard, "FenceWest", (-14, 8), (-14, 36), height=2.5)
+    wall(yard, "FenceWest", (-12, 8), (-12, 36), height=2.5)
     wall(yard, "FenceEast", (14, 8), (14, 36), height=2.5)
     wall(yard, "FenceNorth", (-14, 36), (14, 36), height=2.5)
     wall(yard, "ShedNorth", (6, 34), (11, 34), height=2.6)

@@ -43,6 +43,7 @@ constexpr Rgba kText{0.10, 0.10, 0.12};
 const std::set<std::string> kDoorTypes = {"Door", "DoorGame2", "DoorSafe", "DoorReshetka", "DoorV2", "DoorCode"};
 const std::set<std::string> kPursuerTypes = {"HumanMa", "HumanPa", "DogGrandpa"};
 const std::set<std::string> kSpotTags = {"GreenKey", "RedKey", "SpawnScrewdriver", "Kusachki", "SpawnWheel"};
+const std::set<std::string> kPursuerNames = {"GrandMA", "GrandPA", "DogGrandPa"};
 const std::set<std::string> kPatrolMarks = {"PosGrandPA", "DogPos0", "DogPos1", "DogPos2", "DogPos3"};
 
 enum class Kind { kFloor, kWall, kProp, kDoor, kTrigger };
@@ -186,7 +187,8 @@ class Plan {
           outline.colour = d == doors.end() ? kDoorShut : d->second.open ? kDoorOpen : d->second.locked ? kDoorLocked : kDoorShut;
           std::string label = o->name();
           if (d != doors.end() && !d->second.key.empty()) label += " (" + d->second.key + ")";
-          marks_.push_back({Center(outline.hull, outline.minY), label, outline.colour, Mark::kDot});
+          if (OnStorey(outline.minY, outline.maxY))
+            marks_.push_back({Center(outline.hull, outline.minY), label, outline.colour, Mark::kDot});
         } else if (collider->navigation && !collider->attachedRigidbody() && thickness <= 0.35f && span >= 1.0f) {
           outline.kind = Kind::kFloor;
           outline.colour = kFloor;
@@ -218,7 +220,7 @@ class Plan {
     const GameObject* parent = o.parent();
     if (kSpotTags.count(o.tag()))
       marks_.push_back({p, o.tag(), kSpot, Mark::kRing});
-    else if (HasType(o, kPursuerTypes) || o.tag() == "Bot")
+    else if (HasType(o, kPursuerTypes) || o.tag() == "Bot" || kPursuerNames.count(name))
       marks_.push_back({p, name, kPursuer, Mark::kDot});
     else if (name == "SpawnPoint")
       marks_.push_back({p, name, kSpawn, Mark::kStar});
