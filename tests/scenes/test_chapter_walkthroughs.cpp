@@ -71,5 +71,19 @@ TEST(ChapterWalkthroughs, ChapterTwoByBoatAndOverTheBridgeForThreeSeeds) {
     }
 }
 
+// The menus lead into each real chapter, and its settings panel leads back to the main menu.
+TEST(ChapterWalkthroughs, TheMenusLeadIntoEachChapterAndItsSettingsPanelBackToMain) {
+  for (const std::string chapter : {"game", "game2"}) {
+    Harness h;
+    h.SceneNamed("Policy");
+    h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets" / "scripts" /
+                                        ("menus_" + chapter + ".txt")));
+    ASSERT_NO_THROW(h.Seconds(14)) << chapter;
+    std::vector<std::string> scenes;
+    for (auto& e : h.Events("scene")) scenes.push_back(e["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Policy", "main", "pregame", "chapters", chapter, "main"})) << chapter;
+  }
+}
+
 }  // namespace
 }  // namespace cw::test
