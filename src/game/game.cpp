@@ -1,21 +1,17 @@
 #include "game/game.h"
 
+#include "items/items.h"
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
+#include "player/player.h"
+#include "state/state.h"
 
 namespace cw {
 
-// Each subsystem registers its own types and resets its own class-level fields.
-void RegisterStateComponents(Registry& registry);
-void RegisterItemComponents(Registry& registry);
-void RegisterPlayerComponents(Registry& registry);
-void ResetStateClassFields();
-void ResetItemClassFields();
-void ResetPlayerClassFields();
-
+// Each subsystem registers its own types and resets its own class-level fields (where it has any).
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
-  RegisterItemComponents(registry);
+  RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
 }
 
@@ -29,10 +25,6 @@ const Registry& GameRegistry() {
   return registry;
 }
 
-void ResetClassFields() {
-  ResetStateClassFields();
-  ResetItemClassFields();
-  ResetPlayerClassFields();
-}
+void ResetClassFields() { ResetStateClassFields(); }
 
 }  // namespace cw
