@@ -106,11 +106,7 @@ void HeadlessDriver::Step(float dt) {
       perFrame_.erase(perFrame_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   engine_->Frame(dt);
-  if (hashEvery_ > 0 && hashOut_ && engine_->frameCount() % hashEvery_ == 0) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(StateHash(Dump())));
-    *hashOut_ << "hash " << engine_->frameCount() << ' ' << hex << '\n';
-  }
+  if (frameListener_) frameListener_();
 }
 
 void HeadlessDriver::StepFrames(int frames, float dt) {

@@ -78,8 +78,8 @@ class HeadlessDriver {
 
   // Every executed step, one JSON line with its frame, for ReadRecording.
   void RecordTo(std::ostream* out) { record_ = out; }
-  // After every `every`-th frame, "hash FRAME HEX" of the dump.
-  void HashEvery(int every, std::ostream* out) { hashEvery_ = every; hashOut_ = out; }
+  // Called after every frame; what it throws ends the stepping.
+  void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
   // The state block, the text slots, the active scene and every object.
   nlohmann::ordered_json Dump();
@@ -126,8 +126,7 @@ class HeadlessDriver {
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;
   std::ostream* record_ = nullptr;
-  int hashEvery_ = 0;
-  std::ostream* hashOut_ = nullptr;
+  std::function<void()> frameListener_;
 };
 
 // Reads what RecordTo wrote back as steps due at their frames. Throws std::runtime_error naming the line.
