@@ -47,7 +47,7 @@ TEST_F(Cli, HelpAndExitCodes) {
   auto broken = Creakwood("run --quiet --scene-file " + (dir / "broken.json").string() + Data());
   EXPECT_EQ(broken.code, 3);
   EXPECT_NE(broken.out.find("broken.json"), std::string::npos) << broken.out;
-  EXPECT_EQ(Creakwood("run --quiet --scene no_such_scene" + Data()).code, 3);
+  EXPECT_EQ(Creakwood("run --quiet --scene no_such_scene" + Data()).code, 2) << "named on the command line";
 }
 
 TEST_F(Cli, ScriptExpectationsFailTheRun) {

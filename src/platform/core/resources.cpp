@@ -7,26 +7,46 @@ namespace cw {
 
 namespace {
 constexpr int kMaxDepth = 64;
+
+// Nesting depth of the brackets outside strings, in one pass. The library's per-value callback
+// would do the same but costs time that grows with the size of the document.
+bool DeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
 }
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the part after the tag.
+std::string WithoutTag(const std::string& msg) {
+  auto pos = msg.find("] ");
+  return pos == std::string::npos ? msg : msg.substr(pos + 2);
+}
+}  // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
   if (text.find('\0') != std::string::npos) throw LoadError(what + ": contains a NUL byte");
-  bool tooDeep = false;
-  auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return true;
-  };
-  nlohmann::json doc;
+  if (DeeperThan(text, kMaxDepth)) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
-    doc = nlohmann::json::parse(text, limitDepth);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    std::string msg = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the useful part
-    auto pos = msg.find("parse error");
-    throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos)));
+    throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond double range ("1e400").
+    throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
   }
-  if (tooDeep) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  return doc;
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
