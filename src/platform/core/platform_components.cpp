@@ -1,5 +1,6 @@
 #include "platform/core/platform_components.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/media/media.h"
 #include "platform/ui/ui.h"
@@ -7,7 +8,19 @@
 namespace cw {
 
 namespace {
-void ReadBindings(Button& b, const nlohmann::json& j, BuildContext&) {
+// Once every object of the load exists: a binding that could never run is a fault in the data.
+void CheckBinding(Button& b, std::size_t index, BuildContext& ctx) {
+  const ButtonBinding& binding = b.onClick[index];
+  const std::string which = "binding " + std::to_string(index + 1) + " (" + binding.type + "." + binding.operation + ")";
+  GameObject* target = binding.target.empty() ? &b.gameObject() : ctx.Resolve(binding.target);
+  if (!target) throw FieldError(which + ": target '" + binding.target + "' names no object");
+  Component* c = target->GetComponent(binding.type);
+  if (!c) throw FieldError(which + ": '" + target->name() + "' has no component " + binding.type);
+  if (!c->type().operations.count(binding.operation))
+    throw FieldError(which + ": " + binding.type + " has no operation " + binding.operation);
+}
+
+void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
   if (!j.is_array()) throw FieldError("expected an array of {\"target\", \"call\"} bindings");
   b.onClick.clear();
   for (auto& e : j) {
@@ -27,6 +40,7 @@ void ReadBindings(Button& b, const nlohmann::json& j, BuildContext&) {
     binding.type = call.substr(0, dot);
     binding.operation = call.substr(dot + 1);
     b.onClick.push_back(std::move(binding));
+    ctx.Defer([&b, &ctx, index = b.onClick.size() - 1] { CheckBinding(b, index, ctx); });
   }
 }
 
