@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds
-# the given preset. Safe to run again; fast when nothing changed.
+# the given preset (all of it, or the named targets). Safe to run again; fast when nothing changed.
 set -euo pipefail
-preset="${1:?usage: setup.sh PRESET}"
+preset="${1:?usage: setup.sh PRESET [TARGET...]}"
+shift
+targets=("$@")
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -24,4 +26,8 @@ fi
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+if ((${#targets[@]})); then
+  cmake --build --preset "$preset" --target "${targets[@]}"
+else
+  cmake --build --preset "$preset"
+fi
