@@ -13,6 +13,7 @@
 #include "app/account.h"
 #include "app/headless_driver.h"
 #include "app/monkey.h"
+#include "app/play_command.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "state/varibles_global.h"
@@ -340,6 +341,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto* textsCmd = app.add_subcommand("texts", "Print the 63 text slots as filled for a language");
   textsCmd->add_option("--language", language, "Language name, e.g. German (default: from the locale, like run)");
   textsCmd->add_option("--assets", textsAssets, "Assets directory");
+  PlayCommand play(app);
 
   MonkeyArgs monkey;
   auto* monkeyCmd = app.add_subcommand("monkey", "Play random input and check the game's invariants after every frame");
@@ -351,7 +353,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   // CLI11 would say only that a subcommand is required.
   if (argc > 1 && argv[1][0] != '-' && app.get_subcommands([&](CLI::App* c) { return c->get_name() == argv[1]; }).empty()) {
-    err << "unknown command '" << argv[1] << "' (commands: run, texts, monkey; see --help)\n";
+    err << "unknown command '" << argv[1] << "' (commands: run, play, texts, monkey; see --help)\n";
     return kExitBadArguments;
   }
   try {
@@ -369,6 +371,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (runCmd->parsed()) return DoRun(run, out, err);
   if (monkeyCmd->parsed()) return RunMonkey(monkey, out, err);
+  if (play.parsed()) return play.Run(out, err);
   return DoTexts(language, textsAssets, out, err);
 }
 

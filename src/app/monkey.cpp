@@ -10,6 +10,7 @@
 #include "app/cli.h"
 #include "app/headless_driver.h"
 #include "items/item_table.h"
+#include "platform/core/resources.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -124,7 +125,13 @@ std::optional<MonkeyFailure> PlayMonkey(HeadlessDriver& driver, std::uint64_t se
       }
     }
     if (!scenes.empty() && dice.Below(2000) == 0) e.LoadScene(scenes[dice.Below(scenes.size())]);
-    driver.Step(dt);
+    try {
+      driver.Step(dt);
+    } catch (const LoadError& error) {
+      // A button that goes to a scene this build does not ship: the old scene stays, play goes on.
+      if (!std::string_view(error.what()).starts_with("no scene named")) return MonkeyFailure{e.frameCount(), error.what()};
+      e.Log(std::string("monkey: ") + error.what());
+    }
     if (auto broken = BrokenInvariant(e)) return MonkeyFailure{e.frameCount(), *broken};
   }
   return std::nullopt;

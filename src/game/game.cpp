@@ -4,6 +4,7 @@
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "sequences/sequences.h"
 #include "state/state.h"
 
 namespace cw {
@@ -13,6 +14,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterSequencesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -25,6 +27,9 @@ const Registry& GameRegistry() {
   return registry;
 }
 
-void ResetClassFields() { ResetStateClassFields(); }
+void ResetClassFields() {
+  ResetStateClassFields();
+  ResetSequencesClassFields();
+}
 
 }  // namespace cw

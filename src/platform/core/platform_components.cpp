@@ -1,5 +1,6 @@
 #include "platform/core/platform_components.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/media/media.h"
@@ -12,7 +13,11 @@ namespace {
 void CheckBinding(Button& b, std::size_t index, BuildContext& ctx) {
   const ButtonBinding& binding = b.onClick[index];
   const std::string which = "binding " + std::to_string(index + 1) + " (" + binding.type + "." + binding.operation + ")";
+  const ComponentType* type = b.engine().registry().Find(binding.type);
+  if (!type) throw FieldError(which + ": no component type " + binding.type);
+  if (!type->operations.count(binding.operation)) throw FieldError(which + ": " + binding.type + " has no operation " + binding.operation);
   GameObject* target = binding.target.empty() ? &b.gameObject() : ctx.Resolve(binding.target);
+  if (!target && !ctx.loadingScene()) return;  // may be the instance's own name, given after it is built
   if (!target) throw FieldError(which + ": target '" + binding.target + "' names no object");
   Component* c = target->GetComponent(binding.type);
   if (!c) throw FieldError(which + ": '" + target->name() + "' has no component " + binding.type);
@@ -84,6 +89,7 @@ void RegisterPlatformComponents(Registry& r) {
   r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
   r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  r.Add<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
   RegisterPhysicsComponents(r);
   RegisterNavigationComponents(r);
 }

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenBindings,
     ::testing::Values(BadBinding{"no_object", R"({"target": "Nobody", "call": "AudioSource.Play"})", {"Nobody", "names no object"}},
                       BadBinding{"no_operation", R"({"target": "Beeper", "call": "AudioSource.Jump"})", {"no operation Jump"}},
-                      BadBinding{"no_component", R"({"target": "Beeper", "call": "Animator.Play"})", {"no component Animator"}},
+                      BadBinding{"no_component", R"({"target": "Beeper", "call": "NavMeshAgent.ResetPath"})", {"no component NavMeshAgent"}},
                       BadBinding{"own_object", R"({"call": "AudioSource.Play"})", {"'Go' has no component AudioSource"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
