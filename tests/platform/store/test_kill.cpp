@@ -17,11 +17,13 @@ namespace {
 
 constexpr int kMembers = 40;
 
+std::string Key(int i) { return "k" + std::to_string(i); }
+
 // Every member is derived from the generation, so a torn or mixed document cannot pass.
 void CommitGeneration(SaveStore& store, int gen) {
   SaveWriter w = store.OpenForWriting("doc");
   store.Set(w, "gen", gen);
-  for (int i = 0; i < kMembers; ++i) store.Set(w, "k" + std::to_string(i), gen * 1000 + i);
+  for (int i = 0; i < kMembers; ++i) store.Set(w, Key(i), gen * 1000 + i);
   store.Commit(w);
 }
 
@@ -29,7 +31,7 @@ int ReadGeneration(SaveStore& store) {
   SaveReader r = store.OpenForReading("doc");
   const int gen = std::stoi(store.ReadText(r, "gen"));
   EXPECT_EQ(r.members().size(), kMembers + 1u);
-  for (int i = 0; i < kMembers; ++i) EXPECT_EQ(store.ReadText(r, "k" + std::to_string(i)), std::to_string(gen * 1000 + i));
+  for (int i = 0; i < kMembers; ++i) EXPECT_EQ(store.ReadText(r, Key(i)), std::to_string(gen * 1000 + i));
   return gen;
 }
 
