@@ -154,11 +154,13 @@ TEST_F(Cli, AnUnusableDataDirectoryIsToldOnceAndTheRunGoesOn) {
   std::filesystem::create_symlink("save.txt.json", dir / "data" / "saves" / "save.txt.json");  // a loop
   for (const std::string& data : {(dir / "file").string(), (dir / "data").string()}) {
     const auto journal = dir / "j.jsonl";
-    auto r = Creakwood("run --quiet --scene demo --frames 3 --data-dir " + data + " --journal " + journal.string());
+    auto r = Creakwood("run --quiet --scene demo --frames 3 --pref enemy=2 --data-dir " + data + " --journal " + journal.string());
     EXPECT_EQ(r.code, 0) << data << "\n" << r.out;
     if (data.ends_with("file")) {
       EXPECT_NE(r.out.find("warning: the data directory"), std::string::npos) << r.out;
-      EXPECT_NE(ReadFile(journal).find("\"kind\":\"log\""), std::string::npos);
+      const std::string lines = ReadFile(journal);
+      EXPECT_NE(lines.find("is not a directory"), std::string::npos) << lines;
+      EXPECT_NE(lines.find("could not store the preference enemy"), std::string::npos) << "seen once the journal is open: " << lines;
     }
   }
 }
