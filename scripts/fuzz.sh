@@ -11,7 +11,8 @@ if ! command -v clang++-14 >/dev/null; then
   exit 0
 fi
 if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz >/dev/null; fi
-cmake --build --preset fuzz -j"${JOBS:-6}"
+targets=(save_document script prefs_settings scene)
+cmake --build --preset fuzz -j"${JOBS:-6}" --target "${targets[@]/#/fuzz_}"
 
 seconds="${1:-}"
 # Inputs per target in the short run, about 5 s each on one core.
@@ -25,7 +26,7 @@ export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 mkdir -p build/fuzz/crashes
-for target in save_document script prefs_settings scene; do
+for target in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$target"
   if [ -n "$seconds" ]; then limit=(-max_total_time="$seconds"); else limit=(-runs="${runs[$target]}" -seed=1); fi
   echo "fuzz: $target ${limit[*]}"
