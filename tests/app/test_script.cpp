@@ -73,5 +73,11 @@ TEST(ScriptRun, AStepAfterTheEndOfTheRunIsAnError) {
   EXPECT_THROW(h.Seconds(4.5f), ScriptFailure) << "given the time, the expect itself fails";
 }
 
+TEST(ScriptVerbs, TheReadmeListsEachOneWithItsArguments) {
+  const std::string readme = ReadFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "README.md");
+  for (const VerbSpec& verb : ScriptVerbs())
+    EXPECT_NE(readme.find("| `" + std::string(verb.usage) + "` |"), std::string::npos) << verb.usage;
+}
+
 }  // namespace
 }  // namespace cw::test
