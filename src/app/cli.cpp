@@ -23,7 +23,7 @@ namespace cw {
 
 namespace {
 struct RunArgs {
-  std::string scene;
+  std::string scene = "Policy";  // the application opens on the consent screen
   std::string sceneFile;
   std::optional<float> seconds;
   std::optional<int> frames;
@@ -200,7 +200,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
   }
   for (auto& s : a.settings) options.settings.push_back(Split(s));
 
-  if (!a.scene.empty()) {
+  if (a.sceneFile.empty()) {
     const auto file = options.assetsDir / "scenes" / (a.scene + ".json");
     if (a.scene.find('/') != std::string::npos || !std::filesystem::is_regular_file(file)) {
       err << "--scene: no scene named '" << a.scene << "' (looked for " << file.string() << ")\n";

@@ -5,7 +5,10 @@
 #include "platform/engine.h"
 #include "player/player.h"
 #include "sequences/sequences.h"
+#include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
+#include "world/world.h"
 
 namespace cw {
 
@@ -14,7 +17,10 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterWorldComponents(registry);
   RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -29,7 +35,9 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
+  ResetWorldClassFields();
   ResetSequencesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw

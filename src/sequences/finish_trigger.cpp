@@ -4,6 +4,7 @@
 #include "platform/physics.h"
 #include "sequences/game2_finish_promo.h"
 #include "state/varibles_global_text.h"
+#include "ui/ui_support.h"
 
 namespace cw {
 

@@ -3,20 +3,9 @@
 #include "platform/device.h"
 #include "platform/ui.h"
 #include "state/varibles_global_text.h"
+#include "ui/ui_support.h"
 
 namespace cw {
-
-bool SetLabel(Engine& engine, std::string_view name, const std::string& text) {
-  GameObject* o = engine.Find(name);
-  Text* label = o ? o->GetComponent<Text>() : nullptr;
-  if (!label) return false;
-  label->text = text;
-  return true;
-}
-
-void OpenStorePage(Engine& engine) {
-  engine.device().OpenURL("market://details?id=" + engine.device().applicationIdentifier());
-}
 
 void Game2FinishPromo::Start() {
   for (auto [name, text] : {std::pair{"TextRate", &VariblesGlobalText::Text30},

@@ -27,9 +27,4 @@ class Game2FinishPromo : public Sequence {
   static void Register(Registry& r);
 };
 
-// The store page of this application: "market://details?id=" and its identifier.
-void OpenStorePage(Engine& engine);
-// Copies a text slot into the label on the object `name`; false when there is no such label.
-bool SetLabel(Engine& engine, std::string_view name, const std::string& text);
-
 }  // namespace cw

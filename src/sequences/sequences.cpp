@@ -12,8 +12,6 @@
 #include "sequences/game2_finish_promo.h"
 #include "sequences/game2_finish_taxi.h"
 #include "sequences/promo_start.h"
-#include "ui/finish_ui.h"
-#include "ui/panel_death.h"
 
 namespace cw {
 
@@ -39,9 +37,7 @@ void RegisterSequencesComponents(Registry& r) {
   chapter1granny1granny::Register(r);
   chapter1grandpa1grandpa::Register(r);
   RegisterBadEndDogs(r);
-  // The panels these scenes end on.
-  PanelDeath::Register(r);
-  FinishUi::Register(r);
+  // The panels these scenes end on (the death panel, the finish panel) are menus' components.
 }
 
 void ResetSequencesClassFields() {

@@ -1,5 +1,5 @@
 #pragma once
-// The finish panel of the car ending: back to the main menu under the loading overlay, or the
+// The finish panel of the endings: back to the main menu under the loading overlay, or the
 // store page to rate the game.
 
 #include "platform/engine.h"

@@ -13,16 +13,20 @@ namespace {
 void CheckBinding(Button& b, std::size_t index, BuildContext& ctx) {
   const ButtonBinding& binding = b.onClick[index];
   const std::string which = "binding " + std::to_string(index + 1) + " (" + binding.type + "." + binding.operation + ")";
+  // An operation with an argument is looked up among those that take one, as a click does.
+  auto hasOperation = [&](const ComponentType& t) {
+    return binding.argument ? t.argumentOperations.count(binding.operation) > 0 : t.operations.count(binding.operation) > 0;
+  };
+  const std::string missing = binding.type + " has no operation " + binding.operation + (binding.argument ? " taking an argument" : "");
   const ComponentType* type = b.engine().registry().Find(binding.type);
   if (!type) throw FieldError(which + ": no component type " + binding.type);
-  if (!type->operations.count(binding.operation)) throw FieldError(which + ": " + binding.type + " has no operation " + binding.operation);
+  if (!hasOperation(*type)) throw FieldError(which + ": " + missing);
   GameObject* target = binding.target.empty() ? &b.gameObject() : ctx.Resolve(binding.target);
   if (!target && !ctx.loadingScene()) return;  // may be the instance's own name, given after it is built
   if (!target) throw FieldError(which + ": target '" + binding.target + "' names no object");
   Component* c = target->GetComponent(binding.type);
   if (!c) throw FieldError(which + ": '" + target->name() + "' has no component " + binding.type);
-  if (!c->type().operations.count(binding.operation))
-    throw FieldError(which + ": " + binding.type + " has no operation " + binding.operation);
+  if (!hasOperation(c->type())) throw FieldError(which + ": " + missing);
 }
 
 void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
@@ -36,8 +40,21 @@ void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
       if (!e["target"].is_string()) throw FieldError("binding target must be an object name");
       binding.target = e["target"].get<std::string>();
     }
+    if (auto arg = e.find("argument"); arg != e.end()) {
+      int number = 0;
+      if (arg->is_string()) {
+        binding.argument = arg->get<std::string>();
+      } else {
+        try {
+          FieldCodec<int>::Read(*arg, number, ctx);
+        } catch (const FieldError& why) {
+          throw FieldError(std::string("binding argument: ") + why.what() + " or a string");
+        }
+        binding.argument = number;
+      }
+    }
     for (auto& [k, v] : e.items())
-      if (k != "target" && k != "call") throw FieldError("unknown binding key '" + k + "'");
+      if (k != "target" && k != "call" && k != "argument") throw FieldError("unknown binding key '" + k + "'");
     std::string call = e["call"].get<std::string>();
     auto dot = call.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())

@@ -43,8 +43,8 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
-  } catch (const nlohmann::json::out_of_range& e) {
-    // A number beyond double range ("1e400").
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond double range ("1e400") is reported apart from syntax errors.
     throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
   }
 }
