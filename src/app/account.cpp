@@ -33,7 +33,13 @@ void PrintEvent(std::ostream& out, const nlohmann::ordered_json& e) {
   else if (kind == "anim") out << "animator " << e["object"].get<std::string>() << ": " << e["param"].get<std::string>() << " = " << e["value"].dump();
   else if (kind == "url") out << "open " << e["address"].get<std::string>();
   else if (kind == "quit") out << "quit with code " << e["code"].dump();
-  else out << kind << " " << e.dump();
+  else {
+    // Kinds of their own (adverts, push, probes): the fields after the frame, clock and kind.
+    nlohmann::ordered_json rest = nlohmann::ordered_json::object();
+    for (auto& [k, v] : e.items())
+      if (k != "frame" && k != "t" && k != "kind") rest[k] = v;
+    out << kind << " " << rest.dump();
+  }
   out << '\n';
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
@@ -223,12 +224,14 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
 
   try {
     OutputFile journal(a.journal, "journal"), dump(a.dump, "dump"), record(a.record, "recording");
-    HeadlessDriver driver(options);
+    auto owner = std::make_unique<HeadlessDriver>(options);
+    HeadlessDriver& driver = *owner;
     Engine& engine = driver.engine();
     std::ostream* journalOut = journal.stream();
+    bool echo = !a.quiet;  // off after the account: the scene's teardown goes to the journal file only
     engine.journal().SetListener([&, journalOut](const nlohmann::ordered_json& e) {
       if (journalOut) *journalOut << e.dump() << '\n';
-      if (!a.quiet) PrintEvent(out, e);
+      if (echo) PrintEvent(out, e);
     });
     for (const auto& w : warnings) engine.Log(w);
     driver.RecordTo(record.stream());
@@ -264,11 +267,13 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     driver.SetFrameListener(nullptr);
     if (dump.stream()) *dump.stream() << driver.Dump().dump(2) << '\n';
     if (!a.quiet) PrintSummary(out, driver);
+    echo = false;
+    if (exitCode == kExitOk && engine.quitCode()) exitCode = *engine.quitCode() == 0 ? kExitOk : *engine.quitCode();
+    owner.reset();
     journal.Close();
     dump.Close();
     record.Close();
     if (!out.flush()) throw CannotWrite("cannot write the output");
-    if (exitCode == kExitOk && engine.quitCode()) exitCode = *engine.quitCode() == 0 ? kExitOk : *engine.quitCode();
     return exitCode;
   } catch (const CannotWrite& e) {
     err << "error: " << e.what() << '\n';
