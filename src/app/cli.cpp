@@ -328,7 +328,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   runCmd->add_option("--dt", run.dt, "Frame time in seconds (default 1/60)")->check(FiniteNumber(0.0001, 1));
   runCmd->add_option("--seed", run.seed, "Random seed (default 1)")->check(Seed());
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data directory (saves, preferences)");
-  runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: $CREAKWOOD_ASSETS, else the source tree's)");
+  runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: found as README.md describes)");
   runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian");
   runCmd->add_option("--mode", run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   runCmd->add_option("--pref", run.prefs, "Integer preference KEY=INT, written to the data directory (repeatable)")->check(IntegerAssignment());

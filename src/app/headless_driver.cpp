@@ -21,10 +21,7 @@
 
 namespace cw {
 
-std::filesystem::path DefaultAssetsDir() {
-  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) return env;
-  return std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
-}
+std::filesystem::path DefaultAssetsDir() { return FindAssetsDir(); }
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "creakwood";
@@ -323,23 +320,29 @@ std::optional<Vec2> LookFieldPoint(Engine& e) {
 // of the object or 30 s have passed.
 void HeadlessDriver::WalkTo(const ScriptStep& step) {
   constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f, kFingerTravel = 400.0f;
+  // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
+  constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
   const std::string target = step.args[0];
   if (!engine_->hasScene() || !engine_->scene().FindIncludingInactive(target))
     throw std::runtime_error(step.where() + "walkto: no object named '" + target + "'");
   const std::string where = step.where();
   const float startedAt = engine_->time();
-  struct Look {
-    std::optional<int> finger;
-    Vec2 start{0};
+  struct Walk {
+    std::optional<int> finger;  // on the look field
+    Vec2 fingerStart{0};
+    std::vector<Vec3> corners;
+    std::size_t next = 0;
+    Vec3 pathGoal{0};
+    float pathAge = kRepath;
   };
-  auto look = std::make_shared<Look>();
+  auto walk = std::make_shared<Walk>();
   perFrame_.push_back([=, this](HeadlessDriver& d, float dt) {
     Engine& e = d.engine();
     GameObject* player = e.Find("FPSController");
     GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
     auto liftLook = [&] {
-      if (look->finger) LiftFinger(*look->finger);
-      look->finger.reset();
+      if (walk->finger) LiftFinger(*walk->finger);
+      walk->finger.reset();
     };
     auto stop = [&](const std::string& why) {
       liftLook();
@@ -355,19 +358,18 @@ void HeadlessDriver::WalkTo(const ScriptStep& step) {
     flat.y = 0;
     if (Magnitude(flat) <= kArrive) return stop("");
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
-    std::vector<Vec3> corners;
-    Vec3 next = to;
-    // A partial path (goal unreachable) still leads as close as the mesh allows.
-    e.navigation().FindPath(from, to, corners);
-    for (const Vec3& c : corners) {
-      Vec3 d2 = c - from;
-      d2.y = 0;
-      if (Magnitude(d2) > 0.3f) {
-        next = c;
-        break;
-      }
+    walk->pathAge += dt;
+    if (walk->pathAge >= kRepath || Distance(to, walk->pathGoal) > kGoalMoved) {
+      // A partial path (goal unreachable) still leads as close as the mesh allows.
+      e.navigation().FindPath(from, to, walk->corners);
+      walk->pathGoal = to;
+      walk->pathAge = 0;
+      walk->next = 0;
     }
-    Vec3 dir = next - from;
+    // Head for the first corner not yet within reach.
+    auto reached = [&](Vec3 c) { return Magnitude(Vec3(c.x - from.x, 0, c.z - from.z)) <= 0.3f; };
+    while (walk->next < walk->corners.size() && reached(walk->corners[walk->next])) ++walk->next;
+    Vec3 dir = (walk->next < walk->corners.size() ? walk->corners[walk->next] : to) - from;
     dir.y = 0;
     dir = Normalized(dir);
     if (Magnitude(dir) == 0) return stop("");
@@ -379,18 +381,18 @@ void HeadlessDriver::WalkTo(const ScriptStep& step) {
     const float maxTurn = kTurnRate * dt;
     const float delta = std::clamp(std::remainder(want - have, 360.0f), -maxTurn, maxTurn);
     const float sensitivity = VariblesGlobal::Sensitivity;
-    if (Finger* f = look->finger ? FindFinger(*look->finger) : nullptr) {
-      if (std::abs(f->position.x - look->start.x) > kFingerTravel)
+    if (Finger* f = walk->finger ? FindFinger(*walk->finger) : nullptr) {
+      if (std::abs(f->position.x - walk->fingerStart.x) > kFingerTravel)
         liftLook();
       else if (sensitivity > 0 && std::abs(delta) > 1e-3f) {
         f->position.x += delta / sensitivity;
         PublishTouches();
       }
     } else if (std::abs(delta) > 1e-3f) {
-      look->finger.reset();
+      walk->finger.reset();
       if (auto p = LookFieldPoint(e)) {
-        look->start = *p;
-        look->finger = PutFingerDown(*p);
+        walk->fingerStart = *p;
+        walk->finger = PutFingerDown(*p);
       }
     }
     Vec2 stick{glm::dot(dir, Right(facing)), glm::dot(dir, Forward(facing))};

@@ -1,7 +1,6 @@
 #include "game/game.h"
 
 #include "items/items.h"
-#include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
 #include "sequences/sequences.h"

@@ -2,18 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace cw {
 
 // --- Transform ---------------------------------------------------------------------------------
 
-void Transform::Touched() { ++owner_.scene_.transformEpoch_; }
+void Transform::Touched() {
+  ++owner_.scene_.transformEpoch_;
+  owner_.MarkMoved();
+}
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touched(); }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); Touched(); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touched(); }
+// Game code restates places every frame; only a new value moves anything.
+void Transform::SetLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  Touched();
+}
+void Transform::SetLocalRotation(Quat q) {
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  Touched();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  Touched();
+}
 
 Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
 
@@ -68,16 +85,20 @@ void GameObject::SetTag(std::string tag) {
   scene_.IndexTag(*this);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+// Children depend only on their own flag and their parent's cached one, so an unchanged value ends
+// the walk.
+void GameObject::RefreshActive() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (GameObject* child : children_) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  RefreshActive();
   if (was != activeInHierarchy()) PropagateActive(was);
 }
 
@@ -93,17 +114,24 @@ void GameObject::PropagateActive(bool wasActive) {
         c->awoken_ = true;
         c->Awake();
       }
-      if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) {
-        c->enableNotified_ = true;
-        c->OnEnable();
-      }
+      if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) c->NotifyEnable();
     } else if (c->enableNotified_) {
-      c->enableNotified_ = false;
-      c->OnDisable();
+      c->NotifyDisable();
     }
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->active_) children_[i]->PropagateActive(wasActive);
+}
+
+// Children are walked even below marked ones: a child created under a marked parent is not.
+void GameObject::MarkMoved() {
+  if (!transform_.moved_) {
+    auto self = weak_from_this();
+    if (self.expired()) return;  // not owned by a scene yet
+    transform_.moved_ = true;
+    scene_.moved_.push_back(std::move(self));
+  }
+  for (GameObject* child : children_) child->MarkMoved();
 }
 
 void GameObject::Awaken() {
@@ -123,12 +151,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  RefreshActive();
+  ++scene_.hierarchyEpoch_;
   if (keepWorld) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
-  } else {
-    transform_.Touched();
   }
+  transform_.Touched();
   if (was != activeInHierarchy()) PropagateActive(was);
 }
 
@@ -153,17 +182,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 Component& GameObject::AddComponent(std::string_view typeName) {
-  const ComponentType* type = scene_.engine().registry().Find(typeName);
+  const ComponentType* type = scene_.registry().Find(typeName);
   if (!type) throw std::logic_error("unknown component type: " + std::string(typeName));
-  AttachComponent(scene_.engine().registry().Create(*type));
+  AttachComponent(scene_.registry().Create(*type));
   Component& c = *components_.back();
   if (activeInHierarchy()) {
     c.awoken_ = true;
     c.Awake();
-    if (c.enabled_) {
-      c.enableNotified_ = true;
-      c.OnEnable();
-    }
+    if (c.enabled_) c.NotifyEnable();
   }
   return c;
 }

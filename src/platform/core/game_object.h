@@ -49,8 +49,11 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Scene;
+  // A real change (setters skip writes of the same value): marks this object and its subtree moved.
   void Touched();
   GameObject& owner_;
+  bool moved_ = false;  // listed in the scene's moved objects
   Vec3 localPosition_{0};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1};
@@ -70,7 +73,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -115,13 +118,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Engine;
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  void RefreshActive();
+  void MarkMoved();
 
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // cached: own flag and every ancestor's
   bool pendingDestroy_ = false;
-  bool removing_ = false;
   std::uint64_t sequence_;
   std::string resourcePath_;
   Transform transform_;

@@ -1,7 +1,11 @@
 #include "platform/core/resources.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace cw {
 
@@ -55,6 +59,35 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   std::stringstream buffer;
   buffer << in.rdbuf();
   return ParseJsonText(buffer.str(), file.string());
+}
+
+std::filesystem::path FindAssetsDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // A folder named on purpose that turns out wrong is a mistake to report, not to search past.
+  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) {
+    if (fs::is_directory(fs::path(env) / "scenes", ec)) return env;
+    throw LoadError(std::string("CREAKWOOD_ASSETS names ") + env + ", which has no scenes/ folder");
+  }
+  std::vector<fs::path> candidates;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      candidates.push_back(dir / "assets");
+      if (dir == dir.root_path()) break;
+    }
+  candidates.push_back(fs::current_path(ec) / "assets");
+  std::string looked;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const fs::path& dir = candidates[i];
+    if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(i), dir) !=
+        candidates.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;  // the working directory may be the executable's
+    if (fs::is_directory(dir / "scenes", ec)) return dir;
+    looked += "\n  " + dir.string();
+  }
+  throw LoadError("no assets folder (one holding scenes/) found; set CREAKWOOD_ASSETS or pass --assets. Looked in:" +
+                  looked);
 }
 
 const Template* Resources::Load(const std::string& path) {

@@ -1,6 +1,6 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/navigation_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
