@@ -44,7 +44,7 @@ void BM_ParseSceneText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSceneText)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LoadScene(benchmark::State& state) {
+void BM_LoadSceneFile(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
   const auto file = SceneOf(objects);
   RunOptions options;
@@ -62,8 +62,8 @@ void BM_LoadScene(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
   std::filesystem::remove(file);
 }
-// The 1M case takes tens of seconds: run it by name, e.g. --benchmark_filter=BM_LoadScene/1000000.
-BENCHMARK(BM_LoadScene)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The 1M case takes tens of seconds: run it by name, e.g. --benchmark_filter=BM_LoadSceneFile/1000000.
+BENCHMARK(BM_LoadSceneFile)->Arg(10000)->Arg(40000)->Arg(160000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace cw
