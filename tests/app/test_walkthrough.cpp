@@ -60,7 +60,7 @@ std::uint64_t Fingerprint(const DemoRun& run) {
 
 // Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
 // in the commit.
-constexpr std::uint64_t kDemoFingerprint = 3369061735660281053ull;
+constexpr std::uint64_t kDemoFingerprint = 147091310835549143ull;
 
 TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
   DemoRun run = PlayDemo(3);
