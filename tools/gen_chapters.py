@@ -17,9 +17,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor, item, mesh, obj, prop, stairs,
                        trigger_volume, wall)
 
-# The subsystems whose types this build registers. The world's and the pursuers' components join
-# the scenes when their subsystems land.
-AVAILABLE = {"state", "items", "player", "sequences", "ui", "services", "world"}
+# The subsystems whose types this source tree registers: each registers its types in
+# src/<subsystem>/<subsystem>.cpp. A subsystem that has not landed yet leaves its components out
+# of the scenes (and the committed scenes go stale, which the test suite reports, once it lands).
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+AVAILABLE = {sub for sub in ("state", "items", "player", "sequences", "ui", "services", "world", "enemies")
+             if os.path.isfile(os.path.join(SOURCE, sub, sub + ".cpp"))}
 
 NAV_HOUSE = {"agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
              "cellSize": 0.1, "cellHeight": 0.1}

@@ -1,4 +1,4 @@
-// What the zones and hint triggers look up: the player's tag, the canvas for their hint or icon.
+// What the pursuers, the cabinets, the stun pistol, the zones and the hint triggers look up.
 #include "common/looks_up.h"
 
 namespace cw {
@@ -15,6 +15,31 @@ void AddEnemiesLookUps(SceneContract& c) {
   c.Add("game2PaTrigger2", {.tags = {"Player"}});
   c.Add("game2MostDeathTtrigger", {.names = {"FPSController", "SpawnPoint"}, .tags = {"Player"}});
   c.Add("Ventilyaciya", {.tags = {"Player"}});
+
+  // Pursuers (their catch cameras ride in their own templates), with the landmarks of each chapter.
+  const std::vector<std::string> human = {"die", "search", "idle", "attack", "walk"};
+  c.Add("HumanMa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText"}, .tags = {"PlayerHead"},
+                    .creates = {{"sound/kickSound", ""}, {"sound/deadman", ""}, {"soundHuman/SoundGrannyLaught2", ""}},
+                    .flags = human});
+  c.Add("HumanMa", {.names = {"table45", "ChairMainRoom", "pumpkin371", "kitchenFridge", "sideTable_4"}, .scene = "game"});
+  c.Add("HumanMa", {.names = {"campfireStones", "treeStump1", "Stairs758", "treeStump2"}, .scene = "game2"});
+  c.Add("HumanPa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "PosGrandPA"}, .tags = {"PlayerHead"},
+                    .creates = {{"sound/kickSound", ""}, {"sound/deadman", ""}, {"soundHuman/SoundGrandpaLaught1", ""},
+                                {"soundHuman/SoundGrannyLaught1", ""}},
+                    .flags = human});
+  c.Add("HumanPa", {.names = {"table45"}, .scene = "game"});
+  c.Add("HumanPa", {.names = {"Stairs758"}, .scene = "game2"});
+  c.Add("DogGrandpa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "GrandPA", "doorKeyDark", "DogPos0",
+                                 "DogPos1", "DogPos2", "DogPos3", "Canvas"},
+                       .tags = {"PlayerHead"},
+                       .creates = {{"sound/soundDogAttack", ""}, {"sound/deadman", ""}, {"UI/PanelLoad", "PanelLoad"}},
+                       .flags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat", "die"}});
+  // Hiding and the stun pistol.
+  c.Add("CameraHide", {.names = {"FPSController", "Canvas"},
+                       .creates = {{"UI/icoShowMe", "icoShowMe"}, {"Sound/SoundCabinet", ""}}});
+  c.Add("warbench", {.names = {"FPSController", "gm_Pistol"}, .creates = {{"Sound/metalhit", ""}}});
+  c.Add("IcoShoot", {.names = {"FirstPersonCharacter", "BulletPos"},
+                     .creates = {{"bullet", ""}, {"Sound/electricsound", ""}}});
 }
 
 }  // namespace cw
