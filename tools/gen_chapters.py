@@ -390,8 +390,9 @@ def chapter2():
     s.add(trigger_volume("game2PaTrigger2", [-66, 1, -104], [4, 2, 8], comp("game2PaTrigger2")))
 
     # The player, the views and the screen.
-    s.add(obj(None, [-118, 1, -78], template="player/FPSController"))
-    s.add(obj("SpawnPoint", [-118, 1, -78]))
+    # The player starts behind the barn, out of the pursuers' sight from the grandpa's house.
+    s.add(obj(None, [-126, 1, -118], template="player/FPSController"))
+    s.add(obj("SpawnPoint", [-126, 1, -118]))
     s.add(obj("CameraFPS", [-96, 30, -130], [45, 0, 0], comps=[{"type": "Camera", "depth": -1}]))
     s.add(obj("PromoGame2", [-125, 2.5, -118], comps=[{"type": "Camera", "depth": 3, "fieldOfView": 60},
                                                       {"type": "AudioSource", "clip": "Sound/promo", "volume": 1},
