@@ -85,5 +85,31 @@ TEST(ChapterWalkthroughs, TheMenusLeadIntoEachChapterAndItsSettingsPanelBackToMa
   }
 }
 
+// The granny's catch, walked up to wherever she patrols: in classic mode the player is knocked
+// down and respawns with one catch counted; in hard mode her bad end follows. The pursuers join the
+// scenes when their subsystem does; until then there is no one to be caught by.
+TEST(ChapterWalkthroughs, TheGrannysCatchRespawnsInClassicAndEndsBadlyInHard) {
+  for (std::uint64_t seed : {1, 2, 3})
+    for (int mode : {1, 2}) {
+      RunOptions o = Seeded(seed, mode);
+      o.prefs = {{"enemy", 0}};
+      Harness h(o);
+      h.SceneNamed("game");
+      GameObject* granny = h.engine().scene().FindIncludingInactive("GrandMA");
+      if (!granny || !granny->GetComponent("HumanMa")) GTEST_SKIP() << "this tree has no pursuers yet";
+      h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game_granny_catch.txt"));
+      while (VariblesGlobal::Death == 0 && h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
+      if (mode == 1) {
+        EXPECT_EQ(VariblesGlobal::Death, 1) << "seed " << seed;
+        EXPECT_LT(Distance(h.Get("FPSController").transform().position(), h.Get("SpawnPoint").transform().position()), 0.5f)
+            << "seed " << seed;
+      } else {
+        while (h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
+        EXPECT_EQ(h.engine().activeSceneName(), "badend") << "seed " << seed;
+        EXPECT_EQ(VariblesGlobal::BadEndNumber, 0) << "seed " << seed;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace cw::test
