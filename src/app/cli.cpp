@@ -13,6 +13,7 @@
 
 #include "app/account.h"
 #include "app/headless_driver.h"
+#include "app/narrator.h"
 #include "app/monkey.h"
 #include "app/play_command.h"
 #include "app/scene_tools.h"
@@ -44,6 +45,7 @@ struct RunArgs {
   std::string replay;
   int hashEvery = 0;
   bool quiet = false;
+  bool narrate = false;
 };
 
 // An output file the run writes; a failure to open, write or close it fails the run with exit 5.
@@ -243,6 +245,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     driver.SetScript(std::move(script));
 
     Progress progress(err);
+    Narrator narrator(err);
     const double end = a.frames ? *a.frames * static_cast<double>(a.dt) : a.seconds.value_or(10.0f);
     driver.SetFrameListener([&] {
       journal.Check();
@@ -253,6 +256,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
         out << "hash " << engine.frameCount() << ' ' << hex << '\n';
       }
       progress.Frame(engine, end);
+      if (a.narrate) narrator.Frame(engine);
     });
     int exitCode = kExitOk;
     try {
@@ -342,6 +346,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   replayOpt->excludes(scriptOpt);
   runCmd->add_option("--hash-every", run.hashEvery, "Print 'hash FRAME HEX' of the state every N frames")->check(WholeNumber(1, 100000000));
   runCmd->add_flag("--quiet", run.quiet, "Print no account");
+  runCmd->add_flag("--narrate", run.narrate, "Tell each step of the play on stderr, one line a step");
 
   std::string language, textsAssets;
   auto* textsCmd = app.add_subcommand("texts", "Print the 63 text slots as filled for a language");
