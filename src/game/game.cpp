@@ -9,14 +9,20 @@ namespace cw {
 void RegisterStateComponents(Registry& registry);
 void RegisterItemComponents(Registry& registry);
 void RegisterPlayerComponents(Registry& registry);
+void RegisterEnemiesComponents(Registry& registry);
+void RegisterServicesComponents(Registry& registry);
 void ResetStateClassFields();
 void ResetItemClassFields();
 void ResetPlayerClassFields();
+void ResetEnemiesClassFields();
+void ResetServicesClassFields();
 
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterEnemiesComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 const Registry& GameRegistry() {
@@ -33,6 +39,8 @@ void ResetClassFields() {
   ResetStateClassFields();
   ResetItemClassFields();
   ResetPlayerClassFields();
+  ResetEnemiesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw

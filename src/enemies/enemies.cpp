@@ -1,0 +1,17 @@
+#include "enemies/human_ma.h"
+#include "enemies/human_pa.h"
+#include "platform/engine.h"
+
+namespace cw {
+
+void RegisterEnemiesComponents(Registry& r) {
+  HumanMa::Register(r);
+  HumanPa::Register(r);
+}
+
+void ResetEnemiesClassFields() {
+  HumanMa::ResetClassFields();
+  HumanPa::ResetClassFields();
+}
+
+}  // namespace cw
