@@ -37,10 +37,13 @@ Pursuer::Pursuer(const PursuerConfig& config) : config_(config) {
 
 float Pursuer::dt() const { return engine().deltaTime(); }
 
+void Pursuer::LogOnce(const std::string& text) {
+  if (!logged_.insert(text).second) return;
+  engine().Log(std::string(config_.typeName) + " on '" + gameObject().name() + "': " + text);
+}
+
 void Pursuer::Missing(const std::string& what) {
-  if (!missing_.insert(what).second) return;
-  engine().Log(std::string(config_.typeName) + " on '" + gameObject().name() + "': no scene object \"" + what +
-               "\"; the step that needs it is skipped");
+  LogOnce("no scene object \"" + what + "\"; the step that needs it is skipped");
 }
 
 GameObject* Pursuer::FindNamed(const char* name) {
@@ -82,9 +85,7 @@ void Pursuer::ApplyDifficulty() {
 }
 
 void Pursuer::CheckNavMesh() {
-  if (navMeshAgent && !navMeshAgent->isOnNavMesh())
-    engine().Log(std::string(config_.typeName) + " on '" + gameObject().name() +
-                 "': no navmesh under it; it stays where it stands");
+  if (navMeshAgent && !navMeshAgent->isOnNavMesh()) LogOnce("no navmesh under it; it stays where it stands");
 }
 
 // --- The frame -----------------------------------------------------------------------------------
@@ -317,7 +318,7 @@ void Pursuer::SetAnimate(const std::string& AnimT) {
 
 void Pursuer::TeleporteT(Vec3 PosTeleport) {
   if (!IsFinite(PosTeleport)) {
-    engine().Log(std::string(config_.typeName) + " on '" + gameObject().name() + "': TeleporteT refused a non-finite point");
+    LogOnce("TeleporteT refused a non-finite point");
     return;
   }
   if (navMeshAgent) {
@@ -334,6 +335,10 @@ void Pursuer::TeleporteT(Vec3 PosTeleport) {
 void Pursuer::WalkTo(Vec3 target) {
   if (!navMeshAgent) return;
   if (requestedGoal_ && *requestedGoal_ == target && navMeshAgent->hasPath()) return;
+  if (!IsFinite(target)) {
+    LogOnce("a non-finite goal was refused; it keeps its last destination");
+    return;
+  }
   if (navMeshAgent->SetDestination(target)) requestedGoal_ = target;
   else requestedGoal_.reset();
 }

@@ -133,6 +133,7 @@ class Pursuer : public Component {
   void WalkTo(Vec3 goal);  // the agent's destination, asked again only when it changes
   void MovePlayerToSpawn();
   void Missing(const std::string& what);  // one journal line per missing name
+  void LogOnce(const std::string& text);
   Vec3 position() const { return transform().position(); }
   float dt() const;
 
@@ -152,7 +153,7 @@ class Pursuer : public Component {
   void RestoreCatchCamera();
 
   const PursuerConfig& config_;
-  std::set<std::string> missing_;
+  std::set<std::string> logged_;
   std::optional<Vec3> requestedGoal_;
 };
 
