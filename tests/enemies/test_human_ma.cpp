@@ -226,11 +226,14 @@ TEST(GrannyPatrol, StuckForSixSecondsPicksANewLandmark) {
   for (const char* name : {"ChairMainRoom", "pumpkin371", "kitchenFridge", "sideTable_4"})
     scene.objects.push_back(Marker(name, At(20, 0, 20)));
   h.Scene(scene.Text());
-  h.Seconds(40);
-  const HumanMa& granny = h.Component<HumanMa>("GrandMA");
-  EXPECT_NE(HumanMa::PositionGo, Vec3(0, 2.2f, 80)) << "a new goal after standing still";
+  const Vec3 island(0, 2.2f, 80);
+  int frames = 0;
+  h.Frame();
+  while (HumanMa::PositionGo == island && frames++ < 60 * 40) h.Frame();
+  ASSERT_NE(HumanMa::PositionGo, island) << "a new goal after standing still";
+  EXPECT_GT(h.Get("GrandMA").transform().position().z, 20) << "she walked to the mesh's edge nearest the goal";
+  EXPECT_GT(h.engine().time(), 6 + 20 / 2.5f) << "the walk there and six seconds standing";
   EXPECT_GT(h.Count("anim", "param", "idle"), 0);
-  EXPECT_EQ(granny.State, 0);
 }
 
 TEST(GrannyPatrol, SearchesFiveSecondsAtHerGoalThenWalksOn) {
