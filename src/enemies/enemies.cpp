@@ -1,3 +1,5 @@
+#include "enemies/enemies.h"
+
 #include "enemies/human_ma.h"
 #include "enemies/human_pa.h"
 #include "platform/engine.h"

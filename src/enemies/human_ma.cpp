@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/countdown.h"
 #include "enemies/pursuer_fields.h"
 #include "state/varibles_global.h"
 
@@ -94,8 +95,7 @@ void HumanMa::GoDefault() {
 
 void HumanMa::Searching() {
   SetAnimate("search");
-  TimerSearch -= dt();
-  if (TimerSearch > 0) return;
+  if (!CountDown(TimerSearch, dt())) return;
   GeneratePosition();
   State = 0;
 }

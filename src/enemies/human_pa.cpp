@@ -1,5 +1,6 @@
 #include "enemies/human_pa.h"
 
+#include "common/countdown.h"
 #include "enemies/pursuer_fields.h"
 #include "state/varibles_global.h"
 
@@ -95,8 +96,7 @@ void HumanPa::GoDefault() {
 
 void HumanPa::Searching() {
   SetAnimate("search");
-  TimerSearch -= dt();
-  if (TimerSearch > 0) return;
+  if (!CountDown(TimerSearch, dt())) return;
   State = 0;
   PositionGo = DefaultPosition;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/countdown.h"
+#include "common/sound.h"
 #include "platform/media.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -20,11 +22,6 @@ constexpr float kEyeHeight = 1.7f;     // above the pursuer's origin (her feet)
 constexpr float kHeadHeight = 0.8f;    // above the player's origin (his capsule's middle)
 constexpr float kStandingStill = 0.01f;
 constexpr float kKickTilt = 45;        // degrees the falling view rolls at the kick
-
-bool CountDown(float& timer, float dt) {
-  timer -= dt;
-  return timer <= 0;
-}
 }  // namespace
 
 bool IsFinite(Vec3 v) { return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)); }
@@ -132,7 +129,7 @@ void Pursuer::SightTest() {
   TimerSearch = 0;
   if (distance <= config_.catchDistance && State != 3 && State != 4) {
     State = 3;
-    if (config_.attackSound) engine().Instantiate(config_.attackSound);
+    if (config_.attackSound) PlaySound(engine(), config_.attackSound);
   }
   goal() = p;
 }
@@ -200,23 +197,23 @@ void Pursuer::Kick() {
   }
   State = 4;
   StateAD = 0;
-  for (const char* sound : config_.kickSounds) engine().Instantiate(sound);
+  for (const char* sound : config_.kickSounds) PlaySound(engine(), sound);
   if (config_.laughDraw > 0) {
     const int n = engine().random().Range(0, config_.laughDraw);
     if (n < static_cast<int>(config_.laughs.size()) && config_.laughs[static_cast<std::size_t>(n)])
-      engine().Instantiate(config_.laughs[static_cast<std::size_t>(n)]);
+      PlaySound(engine(), config_.laughs[static_cast<std::size_t>(n)]);
   }
   if (config_.animAfterKick) SetAnimate(config_.animAfterKick);
 }
 
 void Pursuer::AfterCatch() {
-  TimerAttackOfftime -= dt();
+  const bool over = CountDown(TimerAttackOfftime, dt());
   if (config_.advertBeforeRespawn && TimerAttackOfftime <= 1.0f && StateAD == 0) {
     StateAD = 1;
     RequestAdvert();
     if (config_.advertLogLine) engine().Log(config_.advertLogLine);
   }
-  if (TimerAttackOfftime <= 0) Respawn();
+  if (over) Respawn();
 }
 
 void Pursuer::Respawn() {

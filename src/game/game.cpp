@@ -1,25 +1,19 @@
 #include "game/game.h"
 
+#include "enemies/enemies.h"
+#include "items/items.h"
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
+#include "player/player.h"
+#include "services/services.h"
+#include "state/state.h"
 
 namespace cw {
 
-// Each subsystem registers its own types and resets its own class-level fields.
-void RegisterStateComponents(Registry& registry);
-void RegisterItemComponents(Registry& registry);
-void RegisterPlayerComponents(Registry& registry);
-void RegisterEnemiesComponents(Registry& registry);
-void RegisterServicesComponents(Registry& registry);
-void ResetStateClassFields();
-void ResetItemClassFields();
-void ResetPlayerClassFields();
-void ResetEnemiesClassFields();
-void ResetServicesClassFields();
-
+// Each subsystem registers its own types and resets its own class-level fields (where it has any).
 void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
-  RegisterItemComponents(registry);
+  RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterEnemiesComponents(registry);
   RegisterServicesComponents(registry);
@@ -37,10 +31,7 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
-  ResetItemClassFields();
-  ResetPlayerClassFields();
   ResetEnemiesClassFields();
-  ResetServicesClassFields();
 }
 
 }  // namespace cw

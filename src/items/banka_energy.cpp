@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "common/on_canvas.h"
+#include "common/sound.h"
 #include "items/hint.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "ui/on_canvas.h"
 
 namespace cw {
 
@@ -50,15 +51,18 @@ void IcoBankaEnergy::StartEnergy() {
   VariblesGlobal::BankaEnergy -= 1;
   VariblesGlobal::BankaEnergyTime = kDrinkSeconds;
   ShowCount();
-  engine().Instantiate("Sound/SoundDrink");
+  PlaySound(engine(), "Sound/SoundDrink");
   if (VariblesGlobal::BankaEnergy <= 0) engine().Destroy(&gameObject());
 }
 
-void RegisterEnergyComponents(Registry& r) {
+void BankaEnergy::Register(Registry& r) {
   r.Add<BankaEnergy>("BankaEnergy")
       .Field("clickTime", static_cast<float BankaEnergy::*>(&PickUp::clickTime))
       .Field("StateMessage", &BankaEnergy::StateMessage)
       .Op("TakeObject", static_cast<void (BankaEnergy::*)()>(&BankaEnergy::TakeObject));
+}
+
+void IcoBankaEnergy::Register(Registry& r) {
   r.Add<IcoBankaEnergy>("IcoBankaEnergy").Op("StartEnergy", &IcoBankaEnergy::StartEnergy);
 }
 

@@ -12,6 +12,7 @@ class BankaEnergy : public PickUp {
  public:
   int StateMessage = 0;  // 1 once this can has shown its hint
   BankaEnergy();
+  static void Register(Registry& r);
   void TakeObject() override;
 };
 
@@ -21,11 +22,10 @@ class IcoBankaEnergy : public Component {
   ObjectRef TextBankaEnergy;
   void Start() override;
   void StartEnergy();
+  static void Register(Registry& r);
 
  private:
   void ShowCount();
 };
-
-void RegisterEnergyComponents(Registry& r);
 
 }  // namespace cw

@@ -1,9 +1,10 @@
 #include "items/hint.h"
 
+#include "common/countdown.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "ui/on_canvas.h"
+#include "common/on_canvas.h"
 
 namespace cw {
 
@@ -21,8 +22,9 @@ void infoboxText::Start() {
 }
 
 void infoboxText::Update() {
-  TimeLeft -= engine().deltaTime();
-  if (TimeLeft <= 0) engine().Destroy(&gameObject());
+  if (CountDown(TimeLeft, engine().deltaTime())) engine().Destroy(&gameObject());
 }
+
+void infoboxText::Register(Registry& r) { r.Add<infoboxText>("infoboxText").Field("TimeLeft", &infoboxText::TimeLeft); }
 
 }  // namespace cw

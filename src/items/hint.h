@@ -9,6 +9,7 @@
 namespace cw {
 
 class Engine;
+class Registry;
 
 // Opens a hint box with `text` (a text slot's current wording). False if one was already open.
 bool OpenHint(Engine& engine, const std::string& text);
@@ -17,6 +18,7 @@ bool OpenHint(Engine& engine, const std::string& text);
 class infoboxText : public Component {
  public:
   float TimeLeft = 5.0f;
+  static void Register(Registry& r);
   void Start() override;
   void Update() override;
 };

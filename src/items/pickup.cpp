@@ -1,6 +1,7 @@
 #include "items/pickup.h"
 
 #include "items/hint.h"
+#include "items/item_table.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
@@ -8,28 +9,30 @@
 
 namespace cw {
 
-// The item table: every collectible differs from the screwdriver only in these values.
-const PickUpConfig kScrewdriver{.dropGuard = true, .item = "Screwdriver", .hint = &VariblesGlobalText::Text21};
-const PickUpConfig kKnife{.dropGuard = true, .item = "Knife"};
-const PickUpConfig kKeyRed{.dropGuard = true, .item = "KeyRed"};
-const PickUpConfig kKeyGreen{.dropGuard = true, .item = "KeyGreen"};
-const PickUpConfig kKeyDark{.dropGuard = true, .item = "KeyDark"};
-const PickUpConfig kKusachki{.dropGuard = true, .item = "Kusachki"};
-const PickUpConfig kWrench01{.dropGuard = true, .item = "wrench01"};
-const PickUpConfig kMolotok{.item = "Molotok"};
-const PickUpConfig kSaw{.item = "Saw"};
-const PickUpConfig kCrowbar{.item = "Crowbar"};
-const PickUpConfig kKeycar{.item = "keycar"};
-const PickUpConfig kTabcode{.item = "Code"};
-const PickUpConfig kCanoePaddle{.item = "canoePaddle"};
-const PickUpConfig kMap{.item = "map"};
-const PickUpConfig kJerrycan{.item = "jerrycan", .hint = &VariblesGlobalText::Text16};
-const PickUpConfig kWheel1{.item = "wheel1", .hint = &VariblesGlobalText::Text16};
-const PickUpConfig kWheel2{.item = "wheel2", .hint = &VariblesGlobalText::Text16};
-const PickUpConfig kAxe{.timeLimit = std::nullopt, .item = "Axe"};
+// Every collectible differs from the screwdriver only in these values: reach 3 and 0.3 s unless a
+// row says otherwise; the keys and tools that lie where the drop control can cover them are guarded.
+constexpr TapGesture kGuardedTap{TapRules{.dropGuard = true}};
+const PickUpConfig kScrewdriver{.tap = kGuardedTap, .item = item::Screwdriver, .hint = &VariblesGlobalText::Text21};
+const PickUpConfig kKnife{.tap = kGuardedTap, .item = item::Knife};
+const PickUpConfig kKeyRed{.tap = kGuardedTap, .item = item::KeyRed};
+const PickUpConfig kKeyGreen{.tap = kGuardedTap, .item = item::KeyGreen};
+const PickUpConfig kKeyDark{.tap = kGuardedTap, .item = item::KeyDark};
+const PickUpConfig kKusachki{.tap = kGuardedTap, .item = item::Kusachki};
+const PickUpConfig kWrench01{.tap = kGuardedTap, .item = item::wrench01};
+const PickUpConfig kMolotok{.item = item::Molotok};
+const PickUpConfig kSaw{.item = item::Saw};
+const PickUpConfig kCrowbar{.item = item::Crowbar};
+const PickUpConfig kKeycar{.item = item::keycar};
+const PickUpConfig kTabcode{.item = item::Code};
+const PickUpConfig kCanoePaddle{.item = item::canoePaddle};
+const PickUpConfig kMap{.item = item::map};
+const PickUpConfig kJerrycan{.item = item::jerrycan, .hint = &VariblesGlobalText::Text16};
+const PickUpConfig kWheel1{.item = item::wheel1, .hint = &VariblesGlobalText::Text16};
+const PickUpConfig kWheel2{.item = item::wheel2, .hint = &VariblesGlobalText::Text16};
+const PickUpConfig kAxe{.tap = TapGesture({.timeLimit = std::nullopt}), .item = item::Axe};
 // The held-item controller shows and hides the meat and the board itself.
-const PickUpConfig kMeat{.item = "meat", .hide = false};
-const PickUpConfig kWoodGM{.reach = 5, .item = "Wood", .hide = false};
+const PickUpConfig kMeat{.item = item::meat, .hide = false};
+const PickUpConfig kWoodGM{.tap = TapGesture({.reach = 5}), .item = item::Wood, .hide = false};
 const PickUpConfig kGvozi{.hint = &VariblesGlobalText::Text45, .hide = false};
 
 Screwdriver::Screwdriver() : PickUp(kScrewdriver) {}
@@ -54,28 +57,12 @@ meat::meat() : PickUp(kMeat) {}
 WoodGM::WoodGM() : PickUp(kWoodGM) {}
 Gvozi::Gvozi() : PickUp(kGvozi) {}
 
-bool ReleasedOnDropControl(Engine& engine) {
-  Input& input = engine.input();
-  GameObject* selected = input.currentSelectedGameObject();
-  return input.IsPointerOverGameObject() && selected && selected->name() == "IcoDropDown";
-}
-
 void PickUp::Start() { Player = engine().Find("FPSController"); }
 
-// Without a player nothing is within reach.
-bool PickUp::InReach() const {
-  GameObject* player = Player.get();
-  return player && Distance(player->transform().position(), transform().position()) <= config_.reach;
-}
-
-void PickUp::OnMouseDown() {
-  if (InReach()) clickTime = engine().time();
-}
+void PickUp::OnMouseDown() { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
 
 void PickUp::OnMouseUp() {
-  ClickUI = config_.dropGuard && ReleasedOnDropControl(engine());
-  const bool quick = !config_.timeLimit || engine().time() - clickTime <= *config_.timeLimit;
-  if (quick && !ClickUI && InReach()) TakeObject();
+  if (config_.tap.Release(engine(), Player.get(), transform(), clickTime, &ClickUI)) TakeObject();
 }
 
 void PickUp::TakeObject() {
@@ -95,11 +82,11 @@ template <class C>
 void AddPickUp(Registry& r, const std::string& name) {
   auto type = r.Add<C>(name).Field("clickTime", static_cast<float C::*>(&PickUp::clickTime))
                   .Op("TakeObject", static_cast<void (C::*)()>(&C::TakeObject));
-  if (C().config().dropGuard) type.Field("ClickUI", static_cast<bool C::*>(&PickUp::ClickUI));
+  if (C().config().tap.rules().dropGuard) type.Field("ClickUI", static_cast<bool C::*>(&PickUp::ClickUI));
 }
 }  // namespace
 
-void RegisterPickUpComponents(Registry& r) {
+void PickUp::Register(Registry& r) {
   AddPickUp<Screwdriver>(r, "Screwdriver");
   AddPickUp<Knife>(r, "Knife");
   AddPickUp<KeyRed>(r, "KeyRed");

@@ -1,25 +1,20 @@
 #pragma once
-// The tap that takes an item out of the world, and one small class per collectible. A press within
-// reach stamps the game clock; the release (delivered to the object the press began on) completes the
-// tap when it is quick enough, still within reach and, for guarded items, not on the drop control.
+// The tap that takes an item out of the world (the shared tap gesture), and one small class per
+// collectible.
 //
 // Data keys: `clickTime` on every class, `ClickUI` on the guarded ones (Screwdriver, Knife, KeyRed,
 // KeyGreen, KeyDark, Kusachki, wrench01). `Player` is found by name at start.
 
-#include <optional>
 #include <string>
 
+#include "items/tap_gesture.h"
 #include "platform/engine.h"
 
 namespace cw {
 
-class Registry;
-
 // What sets one collectible apart from the others.
 struct PickUpConfig {
-  float reach = 3;                          // world units, checked at press and at release
-  std::optional<float> timeLimit = 0.3f;    // seconds from press to release; none: any release
-  bool dropGuard = false;                   // a release on the drop control takes nothing
+  TapGesture tap{TapRules{}};  // reach 3, 0.3 s, unguarded unless a class says otherwise
   const char* item = nullptr;               // held-item name set by the take; nullptr: none
   const std::string* hint = nullptr;        // text slot opened as a hint while no box is open
   bool hide = true;                         // deactivate the own object on take
@@ -38,17 +33,14 @@ class PickUp : public Component {
   virtual void TakeObject();
 
   const PickUpConfig& config() const { return config_; }
+  static void Register(Registry& r);
 
  protected:
   explicit PickUp(const PickUpConfig& config) : config_(config) {}
 
  private:
-  bool InReach() const;
   const PickUpConfig& config_;
 };
-
-// The release went to the drop control, which lies over the world.
-bool ReleasedOnDropControl(Engine& engine);
 
 class Screwdriver : public PickUp { public: Screwdriver(); };
 class Knife : public PickUp { public: Knife(); };
@@ -77,7 +69,5 @@ class Gvozi : public PickUp {
   Gvozi();
   void TakeObject() override;
 };
-
-void RegisterPickUpComponents(Registry& r);
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #include "player/fixed_touch_field.h"
 
+#include "common/execution_order.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -43,7 +44,7 @@ void FixedTouchField::Register(Registry& r) {
       .Field("PointerId", &F::PointerId)
       .Field("Pressed", &F::Pressed)
       .Field("TimeLeft", &F::TimeLeft)
-      .Order(-20);
+      .Order(execution_order::kPointerControls);
 }
 
 }  // namespace cw

@@ -11,4 +11,6 @@ void IcoDropDown::ClickIco() {
   engine().Instantiate("Sound/SoundPut");
 }
 
+void IcoDropDown::Register(Registry& r) { r.Add<IcoDropDown>("IcoDropDown").Op("ClickIco", &IcoDropDown::ClickIco); }
+
 }  // namespace cw

@@ -9,6 +9,7 @@ namespace cw {
 class IcoDropDown : public Component {
  public:
   void ClickIco();
+  static void Register(Registry& r);
 };
 
 }  // namespace cw

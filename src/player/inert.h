@@ -7,18 +7,18 @@
 
 namespace cw {
 
-class Registry;
-
 class FirstPersonInput : public Component {
  public:
   ObjectRef LeftJoustick;
   ObjectRef Button;
+  static void Register(Registry& r);
   void Start() override {}
   void Update() override {}
 };
 
 class RotateCharacter : public Component {
  public:
+  static void Register(Registry& r);
   void Start() override {}
   void Update() override {}
 };
@@ -27,11 +27,10 @@ class RotateCharacter : public Component {
 class FixedButton : public Component {
  public:
   bool Pressed = false;
+  static void Register(Registry& r);
   void OnPointerDown(const PointerEventData&) override { Pressed = true; }
   void OnPointerUp(const PointerEventData&) override { Pressed = false; }
   bool HandlesPointer() const override { return true; }
 };
-
-void RegisterInertPlayerComponents(Registry& r);
 
 }  // namespace cw

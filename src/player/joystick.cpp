@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/execution_order.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "player/fixed_touch_field.h"
@@ -95,7 +96,7 @@ void FixedJoystick::Register(Registry& r) {
   r.Add<FixedJoystick>("FixedJoystick")
       .Field("handleRange", &FixedJoystick::handleRange)
       .Field("deadZone", &FixedJoystick::deadZone)
-      .Order(-20);
+      .Order(execution_order::kPointerControls);
 }
 
 }  // namespace cw

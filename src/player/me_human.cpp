@@ -1,6 +1,12 @@
 #include "player/me_human.h"
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/sound.h"
+#include "items/item_table.h"
 
 #include "platform/engine.h"
 #include "platform/media.h"
@@ -12,44 +18,7 @@ namespace cw {
 using M = MeHuman;
 using G = VariblesGlobal;
 
-// One row per held-item name: what the hand shows and where the item goes back into the world.
-struct HeldItem {
-  enum Extra { kNone, kCode, kMeat, kWood, kPistol };
-  const char* name;
-  ObjectRef M::*model;
-  const char* pose;
-  ObjectRef M::*world;
-  Vec3 offset;  // added on the world axes to the drop point, whatever the view faces
-  Extra extra = kNone;
-  const char* usedUpWhenFound = nullptr;  // the item is used up once this object is in the scene
-  bool usedUpByFuel = false;              // ...or once the car has fuel
-};
-
 namespace {
-
-const HeldItem kItems[] = {
-    {"KeyDark", &M::FPS_keyDark, "keypos", &M::gm_KeyDark, {0, 0, 0}},
-    {"KeyGreen", &M::FPS_keyGreen, "keypos", &M::gm_KeyGreen, {0, 0, 0}},
-    {"KeyRed", &M::FPS_keyRed, "keypos", &M::gm_KeyRed, {0, 0, 0}},
-    {"keycar", &M::FPS_keycar, "keypos", &M::gm_keycar, {0, 0, 0}},
-    {"Code", &M::FPS_tabcode, "keypos", &M::gm_tabcode, {0, 0, 0}, HeldItem::kCode},
-    {"Saw", &M::FPS_saw, "sawpos", &M::gm_Saw, {0, 0, -0.3f}},
-    {"Screwdriver", &M::FPS_screwdriver, "sawpos", &M::gm_screwdriver, {0, 0, -0.1f}},
-    {"Knife", &M::FPS_knife, "sawpos", &M::gm_knife, {0.1f, 0, 0}},
-    {"wrench01", &M::FPS_wrench01, "sawpos", &M::gm_wrench01, {0.1f, 0, 0}},
-    {"Kusachki", &M::FPS_kusachki, "sawpos", &M::gm_kusachki, {0.3f, 0, 0}},
-    {"Axe", &M::FPS_axe, "sawpos", &M::gm_axe, {0.6f, 0, 0}},
-    {"Crowbar", &M::FPS_crowbar, "sawpos", &M::gm_crowbar, {0.6f, 0, 0.3f}},
-    {"Molotok", &M::FPS_molotok, "sawpos", &M::gm_molotok, {0, 0, 0}},
-    {"canoePaddle", &M::FPS_canoe_paddle, "sawpos", &M::gm_canoe_paddle, {0, 0, 0}},
-    {"wheel1", &M::FPS_wheel, "wood", &M::gm_wheel1, {0, 0, 0}, HeldItem::kNone, "NormalCar1_FrontLeftWheel"},
-    {"wheel2", &M::FPS_wheel, "wood", &M::gm_wheel2, {0, 0, 0}, HeldItem::kNone, "NormalCar1_FrontRightWheel"},
-    {"jerrycan", &M::FPS_jerrycan, "wood", &M::gm_jerrycan, {0, 0, 0}, HeldItem::kNone, nullptr, true},
-    {"map", &M::FPS_map, "wood", &M::gm_map, {0, 0, 0}},
-    {"meat", &M::FPS_meat, "wood", &M::gm_meat, {0, 0, 0}, HeldItem::kMeat},
-    {"Wood", &M::FPS_wood, "wood", &M::gm_wood, {0.2f, 0.24f, -1.5f}, HeldItem::kWood, "set_wood"},
-    {"Pistol", &M::FPS_pistol, "pistol", &M::gm_Pistol, {0, 0, 0}, HeldItem::kPistol},
-};
 
 // Each reference is named after the object it finds, in field order.
 struct NamedRef {
@@ -92,14 +61,39 @@ const NamedRef kHiddenControls[] = {
     {"CanvasBlood", &M::CanvasBlood},
 };
 
-const char* const kPoses[] = {"pistol", "keypos", "sawpos", "wood"};
-
 constexpr float kEnergyBonus = 2;
 constexpr float kEnergyFadeSeconds = 2;  // the bonus ends this long before the drink does
 
+template <std::size_t N>
+ObjectRef M::*MemberNamed(const NamedRef (&refs)[N], std::string_view name) {
+  for (const NamedRef& r : refs)
+    if (name == r.name) return r.member;
+  throw std::logic_error("the held-item controller has no field " + std::string(name));
+}
+}  // namespace
+
+// An item-table row with the controller's fields for its hand model and world object.
+struct HeldItem {
+  const ItemInfo* info;
+  ObjectRef M::*model;
+  ObjectRef M::*world;
+};
+
+namespace {
+// Resolved once: the per-frame lookup is by held-item name only.
+const std::vector<HeldItem>& HeldItems() {
+  static const std::vector<HeldItem> items = [] {
+    std::vector<HeldItem> out;
+    for (const ItemInfo& info : ItemTable())
+      out.push_back({&info, MemberNamed(kHandModels, info.handModel), MemberNamed(kWorldObjects, info.worldObject)});
+    return out;
+  }();
+  return items;
+}
+
 const HeldItem* FindHeldItem(const std::string& name) {
-  for (const HeldItem& item : kItems)
-    if (name == item.name) return &item;
+  for (const HeldItem& item : HeldItems())
+    if (name == item.info->name) return &item;
   return nullptr;
 }
 
@@ -107,7 +101,7 @@ void SetActive(const ObjectRef& ref, bool active) {
   if (GameObject* o = ref.get()) o->SetActive(active);
 }
 
-void PlayPutSound(Engine& engine) { engine.Instantiate("Sound/SoundPut"); }
+void PlayPutSound(Engine& engine) { PlaySound(engine, "Sound/SoundPut"); }
 
 }  // namespace
 
@@ -118,7 +112,7 @@ void MeHuman::Start() {
   SetActive(MyHand, false);
   for (const NamedRef& r : kHandModels) SetActive(this->*r.member, false);
   for (const NamedRef& r : kWorldObjects) this->*r.member = engine().Find(r.name);
-  SetAnimate("pistol");
+  SetAnimate(pose::Pistol);
   for (const NamedRef& r : kHiddenControls) {
     this->*r.member = engine().Find(r.name);
     SetActive(this->*r.member, false);
@@ -131,7 +125,7 @@ void MeHuman::SetAnimate(const std::string& AnimT) {
   AnimT2 = AnimT;
   Animator* animator = MyHand ? MyHand->GetComponent<Animator>() : nullptr;
   if (!animator) return;
-  for (const char* pose : kPoses) animator->SetBool(pose, false);
+  for (const char* pose : pose::kAll) animator->SetBool(pose, false);
   animator->SetBool(AnimT, true);
 }
 
@@ -178,31 +172,31 @@ void MeHuman::DetectChange() {
 
 void MeHuman::Show(const HeldItem& item) {
   ObjectRef& world = this->*item.world;
-  if (item.extra == HeldItem::kMeat) SetActive(world, false);
+  if (item.info->extra == ItemInfo::kMeat) SetActive(world, false);
   SetActive(IcoDropDown, true);
-  if (item.extra == HeldItem::kWood) {
+  if (item.info->extra == ItemInfo::kWood) {
     // The board is the one reference that may need finding again.
     if (!gm_wood) gm_wood = engine().Find("gm_wood");
     SetActive(gm_wood, false);
   }
   SetActive(MyHand, true);
   SetActive(this->*item.model, true);
-  if (item.extra == HeldItem::kCode)
+  if (item.info->extra == ItemInfo::kCode)
     if (GameObject* note = engine().Find("FPS_textcode"))
       if (auto* text = note->GetComponent<TextMesh>()) text->text = G::CODEnumberGenerate;
-  SetAnimate(item.pose);
-  if (item.extra == HeldItem::kPistol) {
+  SetAnimate(item.info->pose);
+  if (item.info->extra == ItemInfo::kPistol) {
     SetActive(IcoShoot, true);
     SetActive(IcoBullet, true);
     if (GameObject* label = engine().Find("IcoBulletText"))
       if (auto* text = label->GetComponent<Text>()) text->text = std::to_string(G::Ammo);
   }
-  if (item.extra == HeldItem::kMeat && world) world->transform().SetPosition(G::game2_meatCoor);
+  if (item.info->extra == ItemInfo::kMeat && world) world->transform().SetPosition(G::game2_meatCoor);
 }
 
 bool MeHuman::UsedUp(const HeldItem& item) const {
-  if (item.usedUpWhenFound) return engine().Find(item.usedUpWhenFound) != nullptr;
-  return item.usedUpByFuel && G::carBenzin != 0;
+  if (item.info->usedUpWhenFound) return engine().Find(item.info->usedUpWhenFound) != nullptr;
+  return item.info->usedUpByFuel && G::carBenzin != 0;
 }
 
 // A used item is not put back: its world object stays hidden.
@@ -216,7 +210,7 @@ void MeHuman::EmptyHand(const HeldItem& item) {
 }
 
 void MeHuman::PutDown(const HeldItem& item) {
-  const bool pistol = item.extra == HeldItem::kPistol;
+  const bool pistol = item.info->extra == ItemInfo::kPistol;
   if (pistol) SetActive(IcoBullet, false);
   SetActive(IcoDropDown, false);
   if (pistol) SetActive(IcoShoot, false);
@@ -226,12 +220,12 @@ void MeHuman::PutDown(const HeldItem& item) {
   if (GameObject* world = (this->*item.world).get()) {
     world->SetActive(true);
     if (GameObject* drop = FPSimpulse.get())
-      world->transform().SetPosition(drop->transform().position() + item.offset);
+      world->transform().SetPosition(drop->transform().position() + item.info->dropOffset);
   }
   AnimT2 = "";
 }
 
-void RegisterMeHuman(Registry& r) {
+void MeHuman::Register(Registry& r) {
   auto type = r.Add<MeHuman>("MeHuman");
   type.Field("MyHand", &M::MyHand).Field("FPSimpulse", &M::FPSimpulse);
   for (const NamedRef& n : kHandModels) type.Field(n.name, n.member);

@@ -41,6 +41,7 @@ class MeHuman : public Component {
   void Update() override;
   // Applies a pose ("pistol", "keypos", "sawpos", "wood") unless it is the one applied last.
   void SetAnimate(const std::string& AnimT);
+  static void Register(Registry& r);
 
  private:
   void CountDownEnergy();
@@ -51,6 +52,5 @@ class MeHuman : public Component {
   void PutDown(const HeldItem& item);
 };
 
-void RegisterMeHuman(Registry& r);
 
 }  // namespace cw

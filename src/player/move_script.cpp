@@ -1,5 +1,6 @@
 #include "player/move_script.h"
 
+#include "common/execution_order.h"
 #include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
@@ -26,7 +27,7 @@ void MoveScript::Update() {
 
 void MoveScript::Register(Registry& r) {
   // After the joystick and the touch field, before the controller reads the axes.
-  r.Add<MoveScript>("MoveScript").Field("State", &MoveScript::State).Field("TimerAchiev", &MoveScript::TimerAchiev).Order(-10);
+  r.Add<MoveScript>("MoveScript").Field("State", &MoveScript::State).Field("TimerAchiev", &MoveScript::TimerAchiev).Order(execution_order::kMoveScript);
 }
 
 }  // namespace cw

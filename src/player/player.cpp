@@ -1,10 +1,14 @@
+#include "player/player.h"
+
 #include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/fps_overlay.h"
 #include "player/ico_down.h"
+#include "player/ico_drop_down.h"
 #include "player/inert.h"
 #include "player/joystick.h"
+#include "player/me_human.h"
 #include "player/move_script.h"
 
 namespace cw {
@@ -16,10 +20,11 @@ void RegisterPlayerComponents(Registry& r) {
   FixedJoystick::Register(r);
   IcoDown::Register(r);
   FPS::Register(r);
-  RegisterInertPlayerComponents(r);
+  FirstPersonInput::Register(r);
+  RotateCharacter::Register(r);
+  FixedButton::Register(r);
+  MeHuman::Register(r);
+  IcoDropDown::Register(r);
 }
-
-// The player's components keep no class-level fields.
-void ResetPlayerClassFields() {}
 
 }  // namespace cw

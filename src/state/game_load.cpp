@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "common/execution_order.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "ui/on_canvas.h"
+#include "common/on_canvas.h"
 
 namespace cw {
 
@@ -129,5 +130,13 @@ void Destroy::Update() {
   DestroyTimer -= engine().deltaTime();
   if (DestroyTimer <= 0) engine().Destroy(&gameObject());
 }
+
+void GameLoad::Register(Registry& r) { r.Add<GameLoad>("GameLoad").Order(execution_order::kPlaySceneStart); }
+
+void enemymanager::Register(Registry& r) {
+  r.Add<enemymanager>("enemymanager").Field("enemyList", &enemymanager::enemyList);
+}
+
+void Destroy::Register(Registry& r) { r.Add<Destroy>("Destroy").Field("DestroyTimer", &Destroy::DestroyTimer); }
 
 }  // namespace cw

@@ -12,6 +12,7 @@ namespace cw {
 
 class GameLoad : public Component {
  public:
+  static void Register(Registry& r);
   std::vector<ObjectRef> respawns;
   int SelectSpawn = 0;
   std::string sceneName;
@@ -31,12 +32,14 @@ class GameLoad : public Component {
 
 class enemymanager : public Component {
  public:
+  static void Register(Registry& r);
   std::vector<ObjectRef> enemyList;
   void Start() override;
 };
 
 class Destroy : public Component {
  public:
+  static void Register(Registry& r);
   float DestroyTimer = 0;
   void Update() override;
 };

@@ -79,4 +79,6 @@ void SaveLoadG::Start() {
     SaveData();
 }
 
+void SaveLoadG::Register(Registry& r) { r.Add<SaveLoadG>("SaveLoadG"); }
+
 }  // namespace cw

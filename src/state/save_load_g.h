@@ -8,6 +8,7 @@ namespace cw {
 
 class SaveLoadG : public Component {
  public:
+  static void Register(Registry& r);
   static void SaveData();
   static void LoadData();
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "common/execution_order.h"
 #include "platform/engine.h"
 #include "platform/device.h"
 #include "state/varibles_global.h"
@@ -90,5 +91,20 @@ void ChangeLanguage::aTurkish() { Choose("Turkish"); }
 void ChangeLanguage::aSpanish() { Choose("Spanish"); }
 void ChangeLanguage::aJapanese() { Choose("Japanese"); }
 void ChangeLanguage::BackButon() { engine().LoadScene("main"); }
+
+void VariblesGlobalText::Register(Registry& r) {
+  r.Add<VariblesGlobalText>("VariblesGlobalText").Order(execution_order::kTextTable);
+}
+
+void ChangeLanguage::Register(Registry& r) {
+  r.Add<ChangeLanguage>("ChangeLanguage")
+      .Op("aEnglish", &ChangeLanguage::aEnglish)
+      .Op("aRussian", &ChangeLanguage::aRussian)
+      .Op("aGerman", &ChangeLanguage::aGerman)
+      .Op("aTurkish", &ChangeLanguage::aTurkish)
+      .Op("aSpanish", &ChangeLanguage::aSpanish)
+      .Op("aJapanese", &ChangeLanguage::aJapanese)
+      .Op("BackButon", &ChangeLanguage::BackButon);
+}
 
 }  // namespace cw

@@ -77,6 +77,7 @@ namespace cw {
 
 class VariblesGlobalText : public Component {
  public:
+  static void Register(Registry& r);
 #define CW_DECLARE_SLOT(name) static inline std::string name;
   CW_TEXT_SLOTS(CW_DECLARE_SLOT)
 #undef CW_DECLARE_SLOT
@@ -98,6 +99,7 @@ class VariblesGlobalText : public Component {
 // The main menu's language buttons: set the choice, reload the menu so its texts are built again.
 class ChangeLanguage : public Component {
  public:
+  static void Register(Registry& r);
   void aEnglish();
   void aRussian();
   void aGerman();

@@ -1,4 +1,4 @@
-#include "ui/on_canvas.h"
+#include "common/on_canvas.h"
 
 #include "platform/engine.h"
 

@@ -1,0 +1,17 @@
+#include "items/items.h"
+
+#include "items/banka_energy.h"
+#include "items/hint.h"
+#include "items/pickup.h"
+#include "platform/engine.h"
+
+namespace cw {
+
+void RegisterItemsComponents(Registry& r) {
+  infoboxText::Register(r);
+  PickUp::Register(r);
+  BankaEnergy::Register(r);
+  IcoBankaEnergy::Register(r);
+}
+
+}  // namespace cw
