@@ -114,10 +114,12 @@ TEST_F(GrannyCatch, RunsTheWholeTimelineOnce) {
   EXPECT_EQ(h.Count("sound", "resource", "sound/kickSound"), 1);
   EXPECT_EQ(h.Count("sound", "resource", "sound/deadman"), 1);
   const Vec3 camBefore = h.Get("CameraGrandMA").transform().position();
+  const Vec3 right = h.Get("CameraGrandMA").transform().right();
   EXPECT_FALSE(h.Component<Rigidbody>("CameraGrandMA").isKinematic);
 
   h.Seconds(0.5f);
-  EXPECT_GT(Distance(h.Get("CameraGrandMA").transform().position(), camBefore), 0.1f) << "the view falls";
+  const Vec3 fell = h.Get("CameraGrandMA").transform().position() - camBefore;
+  EXPECT_GT(glm::dot(fell, right), 0.5f) << "the kick pushes the view over along its right axis";
   EXPECT_EQ(Ads(), 0);
   h.Seconds(2.4f);  // 3.95 s after the blow
   EXPECT_EQ(Ads(), 0);
