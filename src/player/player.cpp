@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "player/camera_hide.h"
+#include "player/ico_shoot.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/fps_overlay.h"
@@ -29,6 +30,7 @@ void RegisterPlayerComponents(Registry& r) {
   CameraHide::Register(r);
   ShowMe::Register(r);
   IcoCamera::Register(r);
+  IcoShoot::Register(r);
 }
 
 }  // namespace cw
