@@ -72,10 +72,14 @@ void BM_PursuitFrame(benchmark::State& state) {
   }
   const std::uint64_t allocations = Allocations() - before;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  int walking = 0;
+  int walking = 0, standing = 0;
   for (GameObject* o : level.driver().engine().scene().AllObjects())
-    if (auto* granny = o->GetComponent<HumanMa>()) walking += granny->State == 0 ? 1 : 0;
+    if (auto* granny = o->GetComponent<HumanMa>()) {
+      walking += granny->State == 0 && granny->AnimT2 == "walk" ? 1 : 0;
+      standing += granny->State == 0 && granny->AnimT2 == "idle" ? 1 : 0;
+    }
   state.counters["walking"] = walking;
+  state.counters["standing"] = standing;
 }
 
 void Register() {

@@ -88,6 +88,7 @@ void Pursuer::CheckNavMesh() {
 // --- The frame -----------------------------------------------------------------------------------
 
 void Pursuer::Update() {
+  inUpdate_ = true;
   PauseHold();
   SightTest();
   SightMemory();
@@ -95,6 +96,8 @@ void Pursuer::Update() {
   StateStep();
   StuckTest();
   AfterStuckTest();
+  inUpdate_ = false;
+  ApplyAnimation();
 }
 
 void Pursuer::PauseHold() {
@@ -302,13 +305,21 @@ void Pursuer::OnTriggerEnter(Collider& other) {
 void Pursuer::SetAnimate(const std::string& AnimT) {
   if (AnimT == AnimT2) return;
   AnimT2 = AnimT;
+  if (!inUpdate_) ApplyAnimation();
+}
+
+// Within an update the choice may change more than once (walk, then idle when standing still); the
+// animator and the footsteps take the last one when the update ends, as they would have had it.
+void Pursuer::ApplyAnimation() {
+  if (applied_ == AnimT2) return;
+  applied_ = AnimT2;
   if (auto* animator = gameObject().GetComponent<Animator>()) {
     for (const char* flag : config_.flags) animator->SetBool(flag, false);
-    animator->SetBool(AnimT, true);
+    animator->SetBool(AnimT2, true);
   }
   if (StepSound) {
     const bool walking = std::any_of(config_.stepFlags.begin(), config_.stepFlags.end(),
-                                     [&](const char* f) { return f && AnimT == f; });
+                                     [&](const char* f) { return f && AnimT2 == f; });
     StepSound->volume = walking ? 1.0f : 0.0f;
   }
 }

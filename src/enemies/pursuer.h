@@ -151,10 +151,13 @@ class Pursuer : public Component {
   void RequestAdvert();
   void ShowSkullCount();
   void RestoreCatchCamera();
+  void ApplyAnimation();
 
   const PursuerConfig& config_;
   std::set<std::string> logged_;
   std::optional<Vec3> requestedGoal_;
+  std::string applied_;    // the animation the animator shows
+  bool inUpdate_ = false;
 };
 
 // Finite in all three components: nothing else goes to the agent or the body.
