@@ -61,6 +61,8 @@ void Pursuer::TakeOwnParts() {
 void Pursuer::FindPlayerAndCamera() {
   Player = FindNamed("FPSController");
   CameraGrandMA = FindNamed(config_.catchCamera);
+  // The sight ray only ever sees a collider tagged "PlayerHead"; without one it sees nobody.
+  if (!engine().FindWithTag("PlayerHead")) LogOnce("no sight target tagged \"PlayerHead\"; it will never see the player");
 }
 
 void Pursuer::CaptureCatchCamera() {

@@ -26,6 +26,7 @@ void CameraHide::Start() {
   Player = engine().Find("FPSController");
   Cam = gameObject().GetComponent<Camera>();
   if (Cam) Cam->SetEnabled(false);
+  else engine().Log("CameraHide on '" + gameObject().name() + "': no Camera on its object; hiding here shows no view");
 }
 
 // Beyond reach nothing happens; seen, the press only tells why and records nothing.

@@ -270,6 +270,34 @@ TEST(GrannyFaults, MissingPlayerAndLandmarksAreLoggedOnceAndNothingBreaks) {
   EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': no scene object \"table45\"; the step that needs it is skipped"), 1);
 }
 
+TEST(GrannyFaults, WithoutSpawnPointTheCatchEndsWhereHeFell) {
+  Harness h;
+  HouseScene scene;
+  scene.player = At(0, 1, 1.5f);
+  scene.objects.push_back(Granny(At(0, 0, 0), 0));
+  std::string text = scene.Text();
+  const auto at = text.find("\"SpawnPoint\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 12, "\"Elsewhere\"");
+  h.Scene(text);
+  h.Seconds(5.2f);
+  EXPECT_EQ(G::Death, 1);  // still beside her, he is caught again straight away
+  EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': no scene object \"SpawnPoint\"; the step that needs it is skipped"), 1);
+  EXPECT_LT(Distance(h.Get("GrandMA").transform().position(), Vec3(0)), 0.2f) << "the rest of the respawn still runs";
+}
+
+TEST(GrannyFaults, WithoutPlayerHeadSheNeverSeesAndSaysSo) {
+  Harness h;
+  HouseScene scene;
+  scene.player = At(0, 1, 5);
+  scene.objects.push_back(Granny(At(0, 0, 0), 0));
+  h.Scene(scene.Text());
+  h.Get("PlayerHead").SetTag("Untagged");
+  h.Seconds(1);
+  EXPECT_EQ(G::MaSee, 0);
+  EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': no sight target tagged \"PlayerHead\"; it will never see the player"), 1);
+}
+
 TEST(GrannyFaults, OffTheNavmeshSheStaysPutAndSaysSo) {
   Harness h;
   G::GameMode = 0;
