@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev libglm-dev
-          libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core fonts-vlgothic)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

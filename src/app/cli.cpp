@@ -7,6 +7,7 @@
 
 #include "app/account.h"
 #include "app/headless_driver.h"
+#include "app/play_command.h"
 #include "platform/core/resources.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
@@ -15,7 +16,7 @@ namespace cw {
 
 namespace {
 struct RunArgs {
-  std::string scene;
+  std::string scene = "Policy";  // the application opens on the consent screen
   std::string sceneFile;
   std::optional<float> seconds;
   std::optional<int> frames;
@@ -158,6 +159,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto* textsCmd = app.add_subcommand("texts", "Print the 63 text slots as filled for a language");
   textsCmd->add_option("--language", language, "Language name, e.g. German");
   textsCmd->add_option("--assets", textsAssets, "Assets directory");
+  PlayCommand play(app);
 
   try {
     app.parse(argc, argv);
@@ -173,6 +175,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitBadArguments;
   }
   if (runCmd->parsed()) return DoRun(run, out, err);
+  if (play.parsed()) return play.Run(out, err);
   return DoTexts(language, textsAssets, out, err);
 }
 

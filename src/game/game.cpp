@@ -5,8 +5,10 @@
 #include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "sequences/sequences.h"
 #include "services/services.h"
 #include "state/state.h"
+#include "ui/ui.h"
 
 namespace cw {
 
@@ -16,6 +18,8 @@ void RegisterGameComponents(Registry& registry) {
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterEnemiesComponents(registry);
+  RegisterSequencesComponents(registry);
+  RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
 }
 
@@ -32,6 +36,8 @@ const Registry& GameRegistry() {
 void ResetClassFields() {
   ResetStateClassFields();
   ResetEnemiesClassFields();
+  ResetSequencesClassFields();
+  ResetServicesClassFields();
 }
 
 }  // namespace cw

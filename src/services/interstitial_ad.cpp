@@ -2,13 +2,20 @@
 
 namespace cw {
 
-void InterstitialAd::ShowInterstitial() {
-  engine().journal().Record("ad", {{"format", "interstitial"}, {"request", "show"}, {"object", gameObject().name()}});
-  engine().Log("Interstitial is not ready yet");
+void InterstitialAd::Register(Registry& r) {
+  r.Add<InterstitialAd>("InterstitialAd")
+      .Field("adUnitId", &InterstitialAd::adUnitId)
+      .Op("ShowInterstitial", &InterstitialAd::ShowInterstitial);
 }
 
-void InterstitialAd::Register(Registry& r) {
-  r.Add<InterstitialAd>("InterstitialAd").Op("ShowInterstitial", &InterstitialAd::ShowInterstitial);
+void InterstitialAd::ResetClassFields() { last_.reset(); }
+
+void InterstitialAd::Awake() {
+  if (auto earlier = last_.lock()) earlier->Destroy();
+  CreateAndLoad();
+  last_ = advert_;
 }
+
+void InterstitialAd::ShowInterstitial() { ShowOrLog("Interstitial is not ready yet"); }
 
 }  // namespace cw

@@ -1,20 +1,26 @@
 #pragma once
-// The scene's interstitial advert, as the pursuers' catch asks for it. This minimal one never has
-// an advert loaded: every request is journaled (kind "ad") and answered with the SDK's own
-// not-ready line, so the catch's cadence can be seen and tested.
-//
-// Data keys: none.
+// The SDK's interstitial component of a play scene. It loads a single advert when it is created
+// (destroying any interstitial an earlier component left), so at most one advert shows per life of
+// the component: every later request only logs. The pursuers' catch asks it to show.
 
-#include "platform/engine.h"
+#include <memory>
+
+#include "services/sdk_advert.h"
 
 namespace cw {
 
-class InterstitialAd : public Component {
+class InterstitialAd : public SdkAdvert {
  public:
-  // Shows a loaded advert now; with none loaded only logs that none is ready.
+  InterstitialAd() : SdkAdvert(AdFormat::Interstitial, "adUnitInterstitial") {}
+  static void Register(Registry& r);
+  static void ResetClassFields();
+
+  void Awake() override;
+  // Shows the advert if it is loaded, else logs "Interstitial is not ready yet".
   void ShowInterstitial();
 
-  static void Register(Registry& r);
+ private:
+  static inline std::weak_ptr<Advert> last_;  // the interstitial most recently created
 };
 
 }  // namespace cw

@@ -1,11 +1,12 @@
 #pragma once
-// The services subsystem's component types: the interstitial advert the catches ask for.
-// Services keep no class-level fields yet.
+// The advertising-and-services subsystem's component types and its process-wide state (the SDK
+// stand-ins are one per process, as the real ones are).
 
 namespace cw {
 
 class Registry;
 
 void RegisterServicesComponents(Registry& r);
+void ResetServicesClassFields();
 
 }  // namespace cw

@@ -40,7 +40,9 @@ TEST_F(Cli, HelpAndExitCodes) {
   EXPECT_EQ(Creakwood("run --help").code, 0);
   EXPECT_EQ(Creakwood("texts --help").code, 0);
   EXPECT_EQ(Creakwood("run --scene demo --frames nope").code, 2);
-  EXPECT_EQ(Creakwood("run").code, 2) << "a scene is required";
+  auto first = Creakwood("run --frames 1" + Data());
+  EXPECT_EQ(first.code, 0);
+  EXPECT_NE(first.out.find("scene \"Policy\""), std::string::npos) << "without --scene the run opens on the consent screen";
   EXPECT_EQ(Creakwood("run --scene demo --mode 7").code, 2);
   EXPECT_EQ(Creakwood("fly").code, 2);
   WriteFile(dir / "broken.json", R"([{"name": "A",)");

@@ -57,9 +57,11 @@ TEST(Walkthrough, TheGrannyCatchesHimOnceAndLosesHimInTheCabinet) {
   EXPECT_EQ(state["Death"], 1);
   EXPECT_EQ(state["PlayerHide"], 1);
   EXPECT_EQ(state["SelectObject"], "") << "the key was lost in the catch";
-  int ads = 0;
+  int ads = 0;  // shown, or answered with the SDK's not-ready line
   for (auto& e : run.journal)
-    if (e["kind"] == "ad") ++ads;
+    if ((e["kind"] == "ad" && e.value("event", "") == "show") ||
+        (e["kind"] == "log" && e["text"] == "Interstitial is not ready yet"))
+      ++ads;
   EXPECT_EQ(ads, 2);
   auto* granny = Object(run.dump, "GrandMA");
   auto* player = Object(run.dump, "FPSController");

@@ -39,6 +39,14 @@ inline Json Granny(Json position, float yaw, Json fields = Json{{"interstitialAd
   return PursuerAt("enemies/GrandMA", "HumanMa", position, yaw, fields);
 }
 
+// Interstitial requests the catches made: shown when an advert was loaded, else the SDK's own line.
+inline int AdvertRequests(Harness& h) {
+  int shows = 0;
+  for (auto& e : h.Events("ad"))
+    if (e.value("format", "") == "interstitial" && e.value("event", "") == "show") ++shows;
+  return shows + h.Count("log", "text", "Interstitial is not ready yet");
+}
+
 struct HouseScene {
   std::string name = "fixture";
   Json player = At(0, 1, 0);

@@ -156,7 +156,7 @@ TEST_F(DogTest, CatchKicksAtOneAndAHalfAndRespawnsFourSecondsLaterWithoutAdverts
   EXPECT_EQ(G::Death, 1);
   EXPECT_NE(dog().State, 3);
   EXPECT_NE(dog().State, 4);
-  EXPECT_TRUE(h.Events("ad").empty());
+  EXPECT_EQ(AdvertRequests(h), 0);
   EXPECT_EQ(h.engine().activeSceneName(), "village");
   EXPECT_LT(Distance(h.Get("DogPA").transform().position(), Vec3(3, 0, 3)), 0.2f);
   EXPECT_LT(Distance(h.Get("FPSController").transform().position(), Vec3(0, 1, -20)), 0.2f);

@@ -93,7 +93,7 @@ class GrannyCatch : public ::testing::Test {
     h.Scene(scene.Text());
   }
   HumanMa& granny() { return h.Component<HumanMa>("GrandMA"); }
-  int Ads() { return static_cast<int>(h.Events("ad").size()); }
+  int Ads() { return AdvertRequests(h); }
   Harness h;
 };
 

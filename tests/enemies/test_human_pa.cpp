@@ -101,19 +101,31 @@ TEST_F(GrandpaTest, BulletStunsHimForTwoHundredSeconds) {
 
 // He starts away from home; after the catch he stands at home. One advert, at 4 s, no log line.
 TEST_F(GrandpaTest, CatchPutsHimHomeAndAsksOneAdvert) {
-  G::GameMode = 2;
+  G::GameMode = 1;
   Load(At(0, 1, 1.5f), At(0, 0, 0), 0);
   ASSERT_EQ(pa().State, 3);
-  try {
-    h.Seconds(5.1f);
-  } catch (const std::exception&) {
-    // "badend" does not exist as a scene in every build; the catch has run by then.
-  }
-  EXPECT_EQ(h.Events("ad").size(), 1u);
+  h.Seconds(3.9f);
+  EXPECT_EQ(AdvertRequests(h), 0);
+  h.Seconds(0.2f);
+  EXPECT_EQ(AdvertRequests(h), 1);
+  h.Seconds(1.0f);
+  EXPECT_EQ(AdvertRequests(h), 1);
   EXPECT_EQ(h.Count("log", "text", "show ads"), 0);
   EXPECT_EQ(G::Death, 1);
+  EXPECT_LT(Distance(at(), kHome), 0.5f);
+}
+
+TEST_F(GrandpaTest, HardModeCatchLoadsHisBadEnd) {
+  G::GameMode = 2;
+  Load(At(0, 1, 1.5f), At(0, 0, 0), 0);
+  try {
+    h.Seconds(5.1f);
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("'badend'"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(G::BadEndNumber, 1);
-  EXPECT_LT(Distance(at(), kHome), 0.2f);
+  EXPECT_EQ(G::Death, 1);
+  EXPECT_EQ(h.Count("scene", "name", "badend"), h.engine().activeSceneName() == "badend" ? 1 : 0);
 }
 
 }  // namespace

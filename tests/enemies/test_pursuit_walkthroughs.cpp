@@ -5,6 +5,7 @@
 
 #include "app/script.h"
 #include "enemies/human_ma.h"
+#include "enemies/pursuer_scene.h"
 #include "platform/ui.h"
 #include "support/harness.h"
 
@@ -34,14 +35,14 @@ struct Walk {
 TEST(PursuitYard, StepsIntoViewAndIsCaughtOnce) {
   Walk w("catch.txt");
   w.Play(30.1f);
-  EXPECT_EQ(w.h.Events("ad").size(), 2u);
+  EXPECT_EQ(AdvertRequests(w.h), 2);
   EXPECT_EQ(w.h.Component<Text>("IcoSkullText").text, "1");
 }
 
 TEST(PursuitYard, BehindTheScreenSheNeverSeesHim) {
   Walk w("wall.txt");
   w.Play(20.1f);
-  EXPECT_TRUE(w.h.Events("ad").empty());
+  EXPECT_EQ(AdvertRequests(w.h), 0);
 }
 
 TEST(PursuitYard, HiddenHeIsNotFoundEvenWithHerBesideHim) {

@@ -7,7 +7,7 @@
 namespace cw {
 
 namespace {
-void ReadBindings(Button& b, const nlohmann::json& j, BuildContext&) {
+void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
   if (!j.is_array()) throw FieldError("expected an array of {\"target\", \"call\"} bindings");
   b.onClick.clear();
   for (auto& e : j) {
@@ -18,8 +18,21 @@ void ReadBindings(Button& b, const nlohmann::json& j, BuildContext&) {
       if (!e["target"].is_string()) throw FieldError("binding target must be an object name");
       binding.target = e["target"].get<std::string>();
     }
+    if (auto arg = e.find("argument"); arg != e.end()) {
+      int number = 0;
+      if (arg->is_string()) {
+        binding.argument = arg->get<std::string>();
+      } else {
+        try {
+          FieldCodec<int>::Read(*arg, number, ctx);
+        } catch (const FieldError& why) {
+          throw FieldError(std::string("binding argument: ") + why.what() + " or a string");
+        }
+        binding.argument = number;
+      }
+    }
     for (auto& [k, v] : e.items())
-      if (k != "target" && k != "call") throw FieldError("unknown binding key '" + k + "'");
+      if (k != "target" && k != "call" && k != "argument") throw FieldError("unknown binding key '" + k + "'");
     std::string call = e["call"].get<std::string>();
     auto dot = call.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == call.size())
@@ -70,6 +83,7 @@ void RegisterPlatformComponents(Registry& r) {
   r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
   r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  r.Add<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
   RegisterPhysicsComponents(r);
   RegisterNavigationComponents(r);
 }

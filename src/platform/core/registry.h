@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,9 @@ class BuildContext {
   virtual void Defer(std::function<void()> step) = 0;
 };
 
+// The one argument a button binding may carry ("argument": 2 or "argument": "Ghost").
+using OpArgument = std::variant<int, std::string>;
+
 struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, BuildContext&)> set;
 };
@@ -47,6 +51,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, FieldInfo, std::less<>> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
+  // Operations taking one argument; false when the argument is of the wrong kind.
+  std::map<std::string, std::function<bool(Component&, const OpArgument&)>, std::less<>> argumentOperations;
 };
 
 // How a field type reads from JSON. Throws FieldError with what was expected.
@@ -128,6 +134,26 @@ class TypeBuilder {
   TypeBuilder& Op(const std::string& name, void (B::*fn)()) {
     static_assert(std::is_base_of_v<B, T>);
     type_.operations[name] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  template <class B>
+  TypeBuilder& Op(const std::string& name, void (B::*fn)(int)) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.argumentOperations[name] = [fn](Component& c, const OpArgument& a) {
+      const int* v = std::get_if<int>(&a);
+      if (v) (static_cast<T&>(c).*fn)(*v);
+      return v != nullptr;
+    };
+    return *this;
+  }
+  template <class B>
+  TypeBuilder& Op(const std::string& name, void (B::*fn)(const std::string&)) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.argumentOperations[name] = [fn](Component& c, const OpArgument& a) {
+      const std::string* v = std::get_if<std::string>(&a);
+      if (v) (static_cast<T&>(c).*fn)(*v);
+      return v != nullptr;
+    };
     return *this;
   }
   TypeBuilder& Order(int executionOrder) {

@@ -1,6 +1,6 @@
 #pragma once
-// Audio sources, animators, cameras and lights. Headless runs keep journals of what was played
-// and which animator flags were set, so tests can see them.
+// Audio sources, animators, cameras, lights and mesh renderers. Headless runs keep journals of
+// what was played and which animator flags were set, so tests can see them.
 
 #include <map>
 #include <string>
@@ -60,6 +60,14 @@ class Light : public Component {
  public:
   Color color{1, 1, 1, 1};
   float intensity = 1;
+};
+
+// The visible surface of an object. The desktop window draws an object's colliders in `color`
+// (a unit cube scaled by the object when it has none); a disabled renderer hides the object from
+// view while its colliders still work, as game code switches lamps and markers off.
+class MeshRenderer : public Component {
+ public:
+  Color color{0.8f, 0.8f, 0.8f, 1};
 };
 
 }  // namespace cw

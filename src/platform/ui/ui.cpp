@@ -13,6 +13,13 @@ bool Button::Click() {
     if (!target) continue;
     Component* c = target->GetComponent(b.type);
     if (!c) continue;
+    if (b.argument) {
+      auto op = c->type().argumentOperations.find(b.operation);
+      if (op != c->type().argumentOperations.end() && !op->second(*c, *b.argument))
+        engine().Log("button " + gameObject().name() + ": the argument of " + b.type + "." + b.operation +
+                     " is of the wrong kind");
+      continue;
+    }
     auto op = c->type().operations.find(b.operation);
     if (op != c->type().operations.end()) op->second(*c);
   }

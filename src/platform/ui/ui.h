@@ -3,12 +3,14 @@
 // texts in the world. The headless driver presses at a screen point or clicks a button by name;
 // the desktop window draws the same model.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/registry.h"
 
 namespace cw {
 
@@ -52,11 +54,13 @@ class Image : public Component {
   bool raycastTarget = true;
 };
 
-// A bound operation: call `operation` of the component `type` on the object `target`.
+// A bound operation: call `operation` of the component `type` on the object `target`, with the
+// binding's argument when it carries one.
 struct ButtonBinding {
   std::string target;  // object name; "" for the button's own object
   std::string type;
   std::string operation;
+  std::optional<OpArgument> argument;
 };
 
 class Button : public Component {

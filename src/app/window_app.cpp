@@ -1,0 +1,339 @@
+#include "app/window_app.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/cli.h"
+#include "platform/ui.h"
+#include "render/gl_renderer.h"
+#include "render/ui_painter.h"
+
+namespace cw {
+
+struct WindowApp::Sdl {
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool imgui = false, imguiSdl = false, imguiGl = false;
+  ~Sdl() {
+    if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+    if (imgui) ImGui::DestroyContext();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_Quit();
+  }
+};
+
+namespace {
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+std::string GlString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "unknown";
+}
+
+float Percentile(std::vector<float> values, float p) {
+  if (values.empty()) return 0;
+  const auto k = static_cast<std::size_t>(std::clamp(p, 0.0f, 1.0f) * static_cast<float>(values.size() - 1) + 0.5f);
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+}  // namespace
+
+WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
+  if (!HasDisplay())
+    throw WindowError("no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are not set); "
+                      "`creakwood run` plays headlessly");
+  OpenWindow();
+  OpenGl();
+  OpenImGui();
+  driver_ = std::make_unique<HeadlessDriver>(options_.run);
+  Engine& e = engine();
+  if (!options_.journal.empty()) e.journal().OpenFile(options_.journal);
+  UpdateSizes();
+  if (!options_.sceneFile.empty()) driver_->LoadSceneFile(options_.sceneFile);
+  else driver_->LoadScene(options_.scene);
+  if (!options_.script.empty()) driver_->SetScript(ReadScriptFile(options_.script));
+}
+
+WindowApp::~WindowApp() {
+  driver_.reset();
+  renderer_.reset();  // its GL objects go while the context is still current
+}
+
+void WindowApp::OpenWindow() {
+  // Touches are read as fingers; neither kind of event is to be synthesised from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  sdl_->video = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl_->window = SDL_CreateWindow("Creakwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                  options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!sdl_->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+}
+
+void WindowApp::OpenGl() {
+  sdl_->gl = SDL_GL_CreateContext(sdl_->window);
+  if (!sdl_->gl) {
+    // Say what the driver does offer: a context of its own choosing.
+    const std::string why = SDL_GetError();
+    std::string found = "no OpenGL context at all";
+    SDL_GL_ResetAttributes();
+    if (SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+      if (SDL_GLContext any = SDL_GL_CreateContext(probe)) {
+        found = "OpenGL " + GlString(GL_VERSION) + " on " + GlString(GL_RENDERER);
+        SDL_GL_DeleteContext(any);
+      }
+      SDL_DestroyWindow(probe);
+    }
+    throw WindowError("OpenGL 3.3 core is needed, but the driver offers " + found + " (" + why + ")");
+  }
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  rendererName_ = GlString(GL_RENDERER);
+  if (major * 10 + minor < 33)
+    throw WindowError("OpenGL 3.3 core is needed, but the driver offers OpenGL " + GlString(GL_VERSION) + " on " + rendererName_);
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  try {
+    renderer_ = std::make_unique<GlRenderer>();
+  } catch (const std::exception& e) {
+    throw WindowError(std::string(e.what()) + " (" + rendererName_ + ")");
+  }
+}
+
+void WindowApp::OpenImGui() {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  sdl_->imgui = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no layout file next to wherever the game was started
+  io.LogFilename = nullptr;
+  FontFiles files;
+  if (!options_.latinFont.empty()) files.latin = options_.latinFont;
+  if (!options_.japaneseFont.empty()) files.japanese = options_.japaneseFont;
+  const auto assets = options_.run.assetsDir.empty() ? DefaultAssetsDir() : options_.run.assetsDir;
+  std::vector<std::filesystem::path> sources{assets / "text", assets / "scenes", assets / "resources"};
+  if (!options_.sceneFile.empty()) sources.emplace_back(options_.sceneFile);
+  try {
+    fonts_ = BuildFonts(*io.Fonts, files, GameCodePoints(sources));
+  } catch (const FontError& e) {
+    throw WindowError(e.what());
+  }
+  ImGui::StyleColorsDark();
+  sdl_->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(sdl_->window, sdl_->gl);
+  sdl_->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!sdl_->imguiSdl || !sdl_->imguiGl) throw WindowError("cannot start Dear ImGui on this window");
+}
+
+void WindowApp::UpdateSizes() {
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(sdl_->window, &w, &h);
+  SDL_GL_GetDrawableSize(sdl_->window, &dw, &dh);
+  window_ = {static_cast<float>(w), static_cast<float>(h)};
+  drawable_ = {static_cast<float>(dw), static_cast<float>(dh)};
+  input_.SetSizes(window_, drawable_);
+  // A minimised window measures 0 x 0: the game keeps the last real size so nothing divides by it.
+  if (driver_ && dw > 0 && dh > 0) engine().input().SetScreenSize(drawable_);
+}
+
+void WindowApp::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) input_.ReleaseAll(engine());
+}
+
+bool WindowApp::Pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) closing_ = true;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) overlay_ = !overlay_;
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+        // A scripted run keeps going: its frames are counted, not timed.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!options_.fixedDt) SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        default: break;
+      }
+    }
+    if (!paused_) input_.Handle(e, engine());
+  }
+  return !closing_;
+}
+
+void WindowApp::Step(float dt) {
+  input_.BeforeFrame(engine());
+  driver_->Step(dt);
+  captions_.Update(engine().journal(), engine().time());
+}
+
+void WindowApp::Draw() {
+  const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
+  if (w <= 0 || h <= 0) return;
+  world_ = CollectWorld(engine(), drawable_, {options_.pictureNames});
+  renderer_->Draw(world_, w, h);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ui_ = CollectUi(engine(), drawable_, input_.PressedButtons(engine()));
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.PushClipRectFullScreen();
+  PaintOptions paint{fonts_.font, options_.pictureNames};
+  PaintLabels(list, world_.labels, drawable_, paint);
+  PaintUi(list, ui_, drawable_, paint);
+  PaintCaptions(list, captions_.Lines(), drawable_, paint);
+  if (paused_) {
+    const char* text = "Paused";
+    const float px = 36;
+    const ImVec2 size = fonts_.font->CalcTextSizeA(px, FLT_MAX, 0, text);
+    list.AddRectFilled(ImVec2(0, 0), ImVec2(drawable_.x, drawable_.y), IM_COL32(0, 0, 0, 110));
+    list.AddText(fonts_.font, px, ImVec2((drawable_.x - size.x) / 2, (drawable_.y - size.y) / 2), IM_COL32_WHITE, text);
+  }
+  list.PopClipRect();
+  if (overlay_) DrawOverlay();
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  int uiCommands = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) uiCommands += data->CmdLists[i]->CmdBuffer.Size;
+  drawCalls_ = renderer_->drawCalls() + uiCommands;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+std::string WindowApp::FrameFigures(std::size_t lastFrames) const {
+  const std::size_t n = std::min(lastFrames, frameMs_.size());
+  std::vector<float> recent(frameMs_.end() - static_cast<std::ptrdiff_t>(n), frameMs_.end());
+  char line[160];
+  std::snprintf(line, sizeof line, "median %.2f ms, 99th percentile %.2f ms over %zu frames", Percentile(recent, 0.5f),
+                Percentile(recent, 0.99f), n);
+  return line;
+}
+
+void WindowApp::DrawOverlay() {
+  ImGui::SetNextWindowPos(ImVec2(10, 10));
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                 ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
+  ImGui::Begin("##frame", nullptr, flags);
+  ImGui::SetWindowFontScale(18.0f / fonts_.bakedPixels);
+  const float last = frameMs_.empty() ? 0 : frameMs_.back();
+  ImGui::Text("frame %.2f ms (game and drawing)", last);
+  ImGui::Text("%s", FrameFigures(120).c_str());
+  ImGui::Text("draw calls %d (world %d)", drawCalls_, renderer_->drawCalls());
+  ImGui::Text("game time %.2f s, frame %lld", static_cast<double>(engine().time()), static_cast<long long>(engine().frameCount()));
+  ImGui::Text("%d x %d, %s", static_cast<int>(drawable_.x), static_cast<int>(drawable_.y), rendererName_.c_str());
+  ImGui::End();
+}
+
+Pixels WindowApp::Capture() { return ReadFramebuffer(static_cast<int>(drawable_.x), static_cast<int>(drawable_.y)); }
+
+void WindowApp::Present() { SDL_GL_SwapWindow(sdl_->window); }
+
+int WindowApp::Run(std::ostream& out, std::ostream& err) {
+  using Clock = std::chrono::steady_clock;
+  auto shots = options_.screenshots;
+  std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+  std::size_t nextShot = 0;
+  int code = kExitOk;
+  auto last = Clock::now();
+  while (Pump()) {
+    if (paused_) {
+      Draw();
+      Present();
+      SDL_WaitEventTimeout(nullptr, 250);
+      last = Clock::now();  // no catch-up when play resumes
+      continue;
+    }
+    const auto start = Clock::now();
+    float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last).count()));
+    last = start;
+    try {
+      Step(dt);
+    } catch (const ScriptFailure& e) {
+      err << "script failed: " << e.what() << '\n';
+      code = kExitScriptFailed;
+      break;
+    } catch (const LoadError& e) {  // a scene the game loads mid-run
+      err << "bad data: " << e.what() << '\n';
+      code = kExitBadData;
+      break;
+    } catch (const std::runtime_error& e) {
+      err << "bad script: " << e.what() << '\n';
+      code = kExitBadData;
+      break;
+    }
+    Draw();
+    // The picture of the frame whose clock has reached the shot's time.
+    const float reached = engine().time() + dt * 0.5f;
+    for (; nextShot < shots.size() && shots[nextShot].at <= reached; ++nextShot) {
+      try {
+        WritePng(shots[nextShot].file, Capture());
+        out << "screenshot " << shots[nextShot].file.string() << " at t = " << engine().time() << '\n';
+      } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        code = kExitBadArguments;
+      }
+    }
+    Present();
+    frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+    if (driver_->finished()) {
+      if (auto q = engine().quitCode(); q && *q != 0 && code == kExitOk) code = *q;
+      break;
+    }
+    if (options_.exitAfter && *options_.exitAfter <= reached) break;
+  }
+  for (; nextShot < shots.size(); ++nextShot)
+    err << "screenshot " << shots[nextShot].file.string() << " at t = " << shots[nextShot].at
+        << " was not taken: the run ended at t = " << engine().time() << '\n';
+  if (options_.stats)
+    out << "frame time (game and drawing) at " << static_cast<int>(drawable_.x) << " x " << static_cast<int>(drawable_.y)
+        << " on " << rendererName_ << ": " << FrameFigures(frameMs_.size()) << '\n';
+  return code;
+}
+
+namespace {
+int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    WindowApp app(options);
+    return app.Run(out, err);
+  } catch (const WindowError& e) {
+    err << "creakwood play: " << e.what() << '\n';
+    return kExitBadArguments;
+  } catch (const LoadError& e) {
+    err << "bad data: " << e.what() << '\n';
+    return kExitBadData;
+  } catch (const std::exception& e) {
+    err << "error: " << e.what() << '\n';
+    return kExitBadData;
+  }
+}
+
+// This file is linked into the window build only; the command line finds the window through it.
+const bool kInstalled = (InstallWindowRunner(&RunWindow), true);
+}  // namespace
+
+}  // namespace cw

@@ -1,0 +1,86 @@
+#pragma once
+// The desktop front end: an SDL2 window with an OpenGL 3.3 core context, the same Frame(dt) the
+// headless driver runs, the world drawn as grey boxes from the main camera and the UI model drawn
+// over it with Dear ImGui. Pauses when it loses focus or is minimised and resumes without
+// catching up; F3 shows frame times and draw counts; sounds show as captions.
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "app/play_command.h"
+#include "app/window_captions.h"
+#include "app/window_input.h"
+#include "render/fonts.h"
+#include "render/screenshot.h"
+#include "render/ui_layout.h"
+#include "render/world_view.h"
+
+namespace cw {
+
+class GlRenderer;
+
+// The window cannot open here (no display, no OpenGL 3.3, a missing font): exit code 2.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WindowApp {
+ public:
+  // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
+  explicit WindowApp(PlayOptions options);
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // The loop until the window closes, the game quits or --exit-after; returns the exit code.
+  int Run(std::ostream& out, std::ostream& err);
+
+  // The loop's parts, for tests. Pump handles the queued window events (false: close asked).
+  bool Pump();
+  void Step(float dt);  // one game frame, with the window's input
+  void Draw();          // world, UI, captions, overlay into the back buffer
+  Pixels Capture();     // the back buffer as drawn
+  void Present();
+
+  HeadlessDriver& driver() { return *driver_; }
+  Engine& engine() { return driver_->engine(); }
+  const BuiltFonts& fonts() const { return fonts_; }
+  const WorldView& world() const { return world_; }
+  const std::vector<UiItem>& ui() const { return ui_; }
+  const Captions& captions() const { return captions_; }
+  int drawCalls() const { return drawCalls_; }
+  bool paused() const { return paused_; }
+  Vec2 drawableSize() const { return drawable_; }
+
+ private:
+  void OpenWindow();
+  void OpenGl();
+  void OpenImGui();
+  void UpdateSizes();
+  void SetPaused(bool paused);
+  void DrawOverlay();
+  std::string FrameFigures(std::size_t lastFrames) const;
+
+  PlayOptions options_;
+  struct Sdl;
+  std::unique_ptr<Sdl> sdl_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<HeadlessDriver> driver_;
+  WindowInput input_;
+  Captions captions_;
+  BuiltFonts fonts_;
+  WorldView world_;
+  std::vector<UiItem> ui_;
+  Vec2 window_{0, 0}, drawable_{0, 0};
+  bool paused_ = false;
+  bool overlay_ = false;
+  bool closing_ = false;
+  int drawCalls_ = 0;
+  std::vector<float> frameMs_;  // game and drawing of each frame
+  std::string rendererName_;
+};
+
+}  // namespace cw

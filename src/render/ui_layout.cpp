@@ -1,0 +1,81 @@
+#include "render/ui_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+float CanvasScale(const Canvas& canvas, Vec2 screen) {
+  const Vec2 ref = canvas.referenceResolution;
+  if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  return std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
+}
+
+UiRect LayOutChild(const UiRect& parent, const RectTransform& rt) {
+  const Vec2 lo{parent.x + parent.w * rt.anchorMin.x, parent.y + parent.h * rt.anchorMin.y};
+  const Vec2 hi{parent.x + parent.w * rt.anchorMax.x, parent.y + parent.h * rt.anchorMax.y};
+  const Vec2 size = (hi - lo) + rt.sizeDelta;
+  const Vec2 pivotAt = lo + (hi - lo) * rt.pivot + rt.anchoredPosition;
+  return {pivotAt.x - size.x * rt.pivot.x, pivotAt.y - size.y * rt.pivot.y, size.x, size.y};
+}
+
+namespace {
+struct Walker {
+  float scale;
+  const std::vector<const GameObject*>& pressed;
+  std::vector<UiItem>& out;
+
+  UiRect ToScreen(const UiRect& r) const { return {r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+
+  void Walk(const GameObject& o, const UiRect& parent) {
+    if (!o.activeSelf()) return;
+    const auto* rt = o.GetComponent<RectTransform>();
+    const UiRect r = rt ? LayOutChild(parent, *rt) : parent;
+    const auto* button = o.GetComponent<Button>();
+    if (const auto* image = o.GetComponent<Image>(); image && image->enabled()) {
+      UiItem item;
+      item.kind = UiItem::Kind::kImage;
+      item.object = &o;
+      item.rect = ToScreen(r);
+      item.color = image->color;
+      item.content = image->sprite;
+      item.button = button != nullptr;
+      item.pressed = button && std::find(pressed.begin(), pressed.end(), &o) != pressed.end();
+      item.disabled = button && !button->interactable;
+      out.push_back(std::move(item));
+    }
+    if (const auto* text = o.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+      UiItem item;
+      item.kind = UiItem::Kind::kText;
+      item.object = &o;
+      item.rect = ToScreen(r);
+      item.color = text->color;
+      item.content = text->text;
+      item.fontPixels = static_cast<float>(text->fontSize) * scale;
+      out.push_back(std::move(item));
+    }
+    for (const GameObject* child : o.children()) Walk(*child, r);
+  }
+};
+}  // namespace
+
+std::vector<UiItem> CollectUi(Engine& engine, Vec2 screen, const std::vector<const GameObject*>& pressedButtons) {
+  std::vector<UiItem> items;
+  if (!engine.hasScene() || screen.x <= 0 || screen.y <= 0) return items;
+  std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
+  for (GameObject* root : engine.scene().RootObjects())
+    if (const auto* canvas = root->GetComponent<Canvas>(); canvas && root->activeInHierarchy())
+      canvases.emplace_back(canvas, root);
+  // Higher sorting orders are drawn later, on top; equal ones keep scene order.
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+  for (const auto& [canvas, root] : canvases) {
+    const float s = CanvasScale(*canvas, screen);
+    const UiRect full{0, 0, screen.x / s, screen.y / s};
+    Walker walker{s, pressedButtons, items};
+    for (const GameObject* child : root->children()) walker.Walk(*child, full);
+  }
+  return items;
+}
+
+}  // namespace cw

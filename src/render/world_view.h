@@ -1,0 +1,56 @@
+#pragma once
+// The world as the main camera sees it, as plain data for a drawing back end: every active
+// collider's shape with its world matrix and colour, the texts in the world, the camera and the
+// light. No drawing library here; the window's renderer draws the list, tests read it.
+
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace cw {
+
+enum class ShapeKind { kBox, kSphere, kCylinder, kMesh };
+
+struct WorldShape {
+  ShapeKind kind = ShapeKind::kBox;
+  glm::mat4 model{1};  // unit shape (cube of side 1, sphere and cylinder of radius 1 and height 1) to world
+  Color color;
+  bool outlined = false;                 // boxes get dark edges so rooms read as rooms
+  const MeshCollider* mesh = nullptr;    // kMesh: its local vertices, drawn with `model`
+  const GameObject* object = nullptr;
+};
+
+struct WorldLabel {
+  std::string text;
+  Color color;
+  Vec2 screen{0, 0};  // pixels, origin bottom-left
+  float pixels = 0;   // line height on screen
+};
+
+struct WorldView {
+  bool hasCamera = false;
+  Vec3 eye{0};
+  glm::mat4 view{1};        // world to a right-handed eye space looking down -Z
+  glm::mat4 projection{1};  // OpenGL clip space
+  Vec3 lightDirection{0};   // the direction the light travels, normalised
+  Color lightColor{1, 1, 1, 1};
+  float lightIntensity = 1;
+  std::vector<WorldShape> shapes;
+  std::vector<WorldLabel> labels;
+};
+
+struct WorldOptions {
+  bool triggers = false;  // trigger volumes are invisible unless asked for
+};
+
+// A zero-sized viewport gives a view with no shapes and no labels.
+WorldView CollectWorld(Engine& engine, Vec2 viewport, const WorldOptions& options = {});
+
+// A stable colour from a name: light greys and beiges for the building, clear colours for the rest.
+Color NameColor(std::string_view name, bool building);
+
+}  // namespace cw

@@ -1,0 +1,87 @@
+#include "sequences/bad_end_actor.h"
+
+#include <array>
+
+#include "platform/media.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+namespace {
+constexpr std::array<const char*, 5> kActorFlags = {"die", "search", "idle", "attack", "walk"};
+constexpr float kTurnPerFrame = 0.1f;
+constexpr float kWalkSpeed = 1.0f;  // along -z
+}  // namespace
+
+void BadEndActor::SetAnimate(const std::string& AnimT) {
+  if (AnimT == AnimT2) return;
+  AnimT2 = AnimT;
+  auto* animator = gameObject().GetComponentInChildren<Animator>();
+  if (!animator) return;
+  for (const char* flag : kActorFlags) animator->SetBool(flag, false);
+  animator->SetBool(AnimT, true);
+}
+
+bool BadEndActor::StartFor() {
+  if (VariblesGlobal::BadEndNumber == ending_) return true;
+  engine().Destroy(&gameObject());
+  SetEnabled(false);
+  return false;
+}
+
+bool BadEndActor::TurnToPlayer() {
+  GameObject* player = Still(Player, "Player");
+  if (!player) return false;
+  const Vec3 from = transform().position();
+  TurnToward(transform(), LookFromTo(from, player->transform().position(), transform().rotation()), kTurnPerFrame);
+  return true;
+}
+
+void chapter1granny1granny::Start() {
+  if (StartFor()) Action = 0;
+}
+
+void chapter1granny1granny::Update() {
+  if (!TurnToPlayer()) return;
+  if (Action == 1) SetAnimate("attack");
+}
+
+void chapter1grandpa1grandpa::Start() {
+  if (!StartFor()) return;
+  Action = 0;
+  Pos = transform().position();
+}
+
+void chapter1grandpa1grandpa::Update() {
+  if (!TurnToPlayer()) return;
+  const float dt = engine().deltaTime();
+  if (Action == 1) {
+    SetAnimate("walk");
+    Pos.z -= kWalkSpeed * dt;
+    Timer1 -= dt;
+    if (Timer1 <= 0) Action = 2;
+    transform().SetPosition(Pos);
+  }
+  if (Action == 2) {
+    SetAnimate("search");
+    Timer2 -= dt;
+    if (Timer2 <= 0) Action = 3;
+  }
+  if (Action == 3) SetAnimate("idle");
+}
+
+void chapter1granny1granny::Register(Registry& r) {
+  r.Add<chapter1granny1granny>("chapter1granny1granny")
+      .Field("Player", &chapter1granny1granny::Player)
+      .Field("AnimT2", &chapter1granny1granny::AnimT2);
+}
+
+void chapter1grandpa1grandpa::Register(Registry& r) {
+  r.Add<chapter1grandpa1grandpa>("chapter1grandpa1grandpa")
+      .Field("Player", &chapter1grandpa1grandpa::Player)
+      .Field("AnimT2", &chapter1grandpa1grandpa::AnimT2)
+      .Field("Timer1", &chapter1grandpa1grandpa::Timer1)
+      .Field("Timer2", &chapter1grandpa1grandpa::Timer2);
+}
+
+}  // namespace cw

@@ -1,0 +1,47 @@
+#include "services/ico_present.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/device.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+namespace {
+long TimeoutMs(const Settings& settings) {
+  const std::string text = settings.Get("probeTimeoutSeconds", "10");
+  double seconds = 10;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0) seconds = 10;
+  return static_cast<long>(std::min(seconds, 600.0) * 1000);
+}
+}  // namespace
+
+void IcoPresent::Register(Registry& r) { r.Add<IcoPresent>("IcoPresent").Op("ShowRewad", &IcoPresent::ShowRewad); }
+
+void IcoPresent::Start() {
+  HttpProbe::Options options;
+  options.address = engine().settings().Get("probeAddress");
+  options.totalTimeoutMs = TimeoutMs(engine().settings());
+  options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
+  probe_ = std::make_unique<HttpProbe>(options);
+  engine().journal().Record("probe", {{"event", "request"}});
+}
+
+void IcoPresent::Update() {
+  if (!probe_) return;
+  const HttpProbe::Result result = probe_->Poll();
+  if (result == HttpProbe::Result::Pending) return;
+  if (result == HttpProbe::Result::NetworkError) {
+    engine().journal().Record("probe", {{"event", "network error"}, {"error", probe_->error()}});
+    engine().Destroy(&gameObject());
+  } else {
+    engine().journal().Record("probe", {{"event", "response"}, {"status", probe_->status()}});
+  }
+  probe_.reset();
+}
+
+void IcoPresent::ShowRewad() { VariblesGlobal::ShowADrewad = true; }
+
+}  // namespace cw
