@@ -341,9 +341,10 @@ void Pursuer::TeleporteT(Vec3 PosTeleport) {
   transform().SetPosition(PosTeleport);
 }
 
-// Asking the same destination again would only re-plan the same path.
+// Asking the same destination again would only re-plan the same path. While the game is paused the
+// pursuer stands: a destination would set the agent walking again between two holds.
 void Pursuer::WalkTo(Vec3 target) {
-  if (!navMeshAgent) return;
+  if (!navMeshAgent || G::PauseGame) return;
   if (requestedGoal_ && *requestedGoal_ == target && navMeshAgent->hasPath()) return;
   if (!IsFinite(target)) {
     LogOnce("a non-finite goal was refused; it keeps its last destination");

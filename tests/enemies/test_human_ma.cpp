@@ -90,6 +90,11 @@ class GrannyCatch : public ::testing::Test {
     scene.objects.push_back(Granny(At(0, 0, 0), 0));
     // Between the spawn point and her start, so the respawned player is out of her sight.
     scene.objects.push_back(Box("Wall", At(0, 1.5f, -10), At(30, 3, 0.2f)));
+    // The held screwdriver's world object, out of sight while it is held.
+    scene.objects.push_back(Json{{"name", "gm_screwdriver"},
+                                 {"position", At(10, 0.5f, 10)},
+                                 {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", At(0.2f, 0.2f, 0.2f)}},
+                                                             Json{{"type", "Screwdriver"}}})}});
     h.Scene(scene.Text());
   }
   HumanMa& granny() { return h.Component<HumanMa>("GrandMA"); }
@@ -117,6 +122,10 @@ TEST_F(GrannyCatch, RunsTheWholeTimelineOnce) {
   const Vec3 right = h.Get("CameraGrandMA").transform().right();
   EXPECT_FALSE(h.Component<Rigidbody>("CameraGrandMA").isKinematic);
 
+  h.Frames(2);
+  const Vec3 drop = h.Get("FPSimpulse").transform().position();
+  EXPECT_LT(Distance(h.Get("gm_screwdriver").transform().position(), drop + Vec3(0, 0, -0.1f)), 0.05f)
+      << "the held item is left at the drop point";
   h.Seconds(0.5f);
   const Vec3 fell = h.Get("CameraGrandMA").transform().position() - camBefore;
   EXPECT_GT(glm::dot(fell, right), 0.5f) << "the kick pushes the view over along its right axis";
@@ -216,6 +225,22 @@ TEST(GrannyStun, RealBulletStunsForTwoMinutesAndNotDuringACatch) {
 
 // Blocked off from her goal she walks as far as the mesh lets her, stands, and after 6 s picks a
 // landmark of her scene.
+// The pause holds her where she stands; her eyes still work.
+TEST(GrannyPause, HeldInPlaceWhilePausedAndWalksOnAfter) {
+  Harness h;
+  HouseScene scene;
+  scene.player = At(0, 1, 15);
+  scene.objects.push_back(Granny(At(0, 0, 0), 0));
+  h.Scene(scene.Text());
+  G::PauseGame = true;
+  h.Seconds(3);
+  EXPECT_LT(Distance(h.Get("GrandMA").transform().position(), Vec3(0)), 0.05f);
+  EXPECT_EQ(G::MaSee, 1);
+  G::PauseGame = false;
+  h.Seconds(2);
+  EXPECT_GT(h.Get("GrandMA").transform().position().z, 2) << "a later destination walks her again";
+}
+
 TEST(GrannyPatrol, StuckForSixSecondsPicksANewLandmark) {
   Harness h;
   G::GameMode = 0;
