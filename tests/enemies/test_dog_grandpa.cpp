@@ -21,6 +21,7 @@ struct Village {
   Json grandpa = At(5, 0, 5);
   std::optional<Json> meat;
   bool door = true;
+  bool locked = false;  // a locked Door on "doorKeyDark" (with the doors in the build)
   std::string Text() const {
     HouseScene scene;
     scene.name = "village";
@@ -28,7 +29,11 @@ struct Village {
     scene.objects.push_back(Json{{"name", "GrandPA"}, {"position", grandpa}});
     for (int i = 0; i < 4; ++i)
       scene.objects.push_back(Marker("DogPos" + std::to_string(i), At(kPosts[i].x, kPosts[i].y, kPosts[i].z)));
-    if (door) scene.objects.push_back(Marker("doorKeyDark", At(20, 0, 0)));
+    if (door) {
+      Json d = Marker("doorKeyDark", At(20, 0, 0));
+      if (locked) d["components"] = Json::array({Json{{"type", "Door"}, {"Lock", true}, {"LockNameKey", "KeyDark"}}});
+      scene.objects.push_back(d);
+    }
     if (meat) scene.objects.push_back(Json{{"name", "gm_meat"}, {"position", *meat}});
     scene.objects.push_back(PursuerAt("enemies/DogPA", "DogGrandpa", dog, dogYaw));
     return scene.Text();
@@ -161,6 +166,32 @@ TEST_F(DogTest, CatchKicksAtOneAndAHalfAndRespawnsFourSecondsLaterWithoutAdverts
   EXPECT_LT(Distance(h.Get("DogPA").transform().position(), Vec3(3, 0, 3)), 0.2f);
   EXPECT_LT(Distance(h.Get("FPSController").transform().position(), Vec3(0, 1, -20)), 0.2f);
 }
+
+#if __has_include("world/door.h")
+// While the dark door is locked: two posts only, and a catch restarts the chapter.
+TEST_F(DogTest, LockedDarkDoorNarrowsThePatrolAndACatchRestartsTheChapter) {
+  G::GameMode = 1;
+  G::game2_PosGrandPA = 1;
+  Village v;
+  v.locked = true;
+  v.dog = At(3, 0, 3);
+  v.player = At(3, 1, 4.5f);
+  Load(v);
+  auto& d = dog();
+  for (int i = 0; i < 100; ++i) {
+    d.GeneratePosition();
+    EXPECT_TRUE(DogGrandpa::PositionGo == kPosts[0] || DogGrandpa::PositionGo == kPosts[1]);
+  }
+  ASSERT_EQ(d.State, 3);
+  try {
+    h.Seconds(5.6f);
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("'game2'"), std::string::npos) << e.what();  // before its scene exists
+  }
+  EXPECT_EQ(G::Death, 1);
+  EXPECT_EQ(h.Count("instantiate", "resource", "UI/PanelLoad"), 1);
+}
+#endif
 
 TEST_F(DogTest, StunLastsFiveSeconds) {
   G::GameMode = 0;
