@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "common/countdown.h"
 #include "common/sound.h"
@@ -20,6 +19,7 @@ using G = VariblesGlobal;
 namespace {
 constexpr float kEyeHeight = 1.7f;     // above the pursuer's origin (her feet)
 constexpr float kHeadHeight = 0.8f;    // above the player's origin (his capsule's middle)
+constexpr float kHeadMargin = 1;       // beyond the head's centre, more than its collider's radius
 constexpr float kStandingStill = 0.01f;
 constexpr float kKickTilt = 45;        // degrees the falling view rolls at the kick
 }  // namespace
@@ -122,10 +122,11 @@ void Pursuer::SightTest() {
   if (!(Angle(toPlayer, transform().forward()) < AngleSee || distance <= config_.nearSight)) return;
   const Vec3 eye(g.x, g.y + kEyeHeight, g.z);
   const Vec3 head(p.x, p.y + kHeadHeight, p.z);
+  // The ray has no length limit, but only its stretch up to the head can hold the first hit that
+  // counts: a sight target is seen only when it is hit first. The rest is not cast.
   RaycastHit hit;
-  if (!engine().physics().Raycast(eye, head - eye, std::numeric_limits<float>::infinity(), hit,
-                                  kDefaultRaycastLayers, &gameObject()))
-    return;
+  const float reach = Distance(eye, head) + kHeadMargin;
+  if (!engine().physics().Raycast(eye, head - eye, reach, hit, kDefaultRaycastLayers, &gameObject())) return;
   if (hit.tag != "PlayerHead") return;
   // Seen.
   if (config_.seenSpeed && navMeshAgent) navMeshAgent->speed = *config_.seenSpeed;
