@@ -8,6 +8,7 @@
 
 #include "app/headless_driver.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "support/counting_allocator.h"
 
 namespace cw {
 namespace {
@@ -38,16 +39,22 @@ void BM_CrowdOfTwentyAdvancing(benchmark::State& state) {
   for (GameObject* o : driver.engine().scene().AllObjects())
     if (auto* a = o->GetComponent<NavMeshAgent>()) agents.push_back(a);
   int frame = 0;
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
+    const std::uint64_t before = test::AllocationCount();
     // Every four seconds the crowd turns round and crosses the room again.
     if (frame++ % 240 == 0)
       for (std::size_t i = 0; i < agents.size(); ++i) {
         const float side = (frame / 240) % 2 == 0 ? 8.0f : -8.0f;
         agents[i]->SetDestination({-9.5f + static_cast<float>(agents.size() - 1 - i), 0, side});
       }
+    // New destinations plan paths (and may allocate), so do the first frames; the frames between must not.
+    const bool planned = frame % 240 == 1;
     driver.Step(1.0f / 60.0f);
+    if (!planned && frame > 10) allocations += test::AllocationCount() - before;
   }
   state.SetItemsProcessed(state.iterations() * kAgents);
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -182,8 +182,11 @@ void HeadlessDriver::MoveFinger() {
 // the joystick pushes forward, until the player is within reach of the object or 30 s have passed.
 void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
   constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f;
+  // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
+  constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
   const float startedAt = engine_->time();
-  perFrame_.push_back([=](HeadlessDriver& d, float dt) {
+  perFrame_.push_back([=, this, corners = std::vector<Vec3>(), next = std::size_t{0}, pathGoal = Vec3(0),
+                       pathAge = kRepath](HeadlessDriver& d, float dt) mutable {
     Engine& e = d.engine();
     GameObject* player = e.Find("FPSController");
     GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
@@ -201,19 +204,18 @@ void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
     flat.y = 0;
     if (Magnitude(flat) <= kArrive) return stop("");
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
-    std::vector<Vec3> corners;
-    Vec3 next = to;
-    // A partial path (goal unreachable) still leads as close as the mesh allows.
-    e.navigation().FindPath(from, to, corners);
-    for (const Vec3& c : corners) {
-      Vec3 d2 = c - from;
-      d2.y = 0;
-      if (Magnitude(d2) > 0.3f) {
-        next = c;
-        break;
-      }
+    pathAge += dt;
+    if (pathAge >= kRepath || Distance(to, pathGoal) > kGoalMoved) {
+      // A partial path (goal unreachable) still leads as close as the mesh allows.
+      e.navigation().FindPath(from, to, corners);
+      pathGoal = to;
+      pathAge = 0;
+      next = 0;
     }
-    Vec3 dir = next - from;
+    // Head for the first corner not yet within reach.
+    auto reached = [&](Vec3 c) { return Magnitude(Vec3(c.x - from.x, 0, c.z - from.z)) <= 0.3f; };
+    while (next < corners.size() && reached(corners[next])) ++next;
+    Vec3 dir = (next < corners.size() ? corners[next] : to) - from;
     dir.y = 0;
     dir = Normalized(dir);
     if (Magnitude(dir) == 0) return stop("");

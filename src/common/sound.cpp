@@ -6,7 +6,11 @@ GameObject* PlaySound(Engine& engine, const std::string& path) { return engine.I
 
 GameObject* PlaySound(Engine& engine, const std::string& path, Vec3 position) {
   const Template* sound = engine.LoadResource(path);
-  return sound ? engine.Instantiate(*sound, position, kIdentity) : nullptr;
+  if (!sound) {
+    engine.Log("no resource '" + path + "' to instantiate");  // as the unplaced one says
+    return nullptr;
+  }
+  return engine.Instantiate(*sound, position, kIdentity);
 }
 
 }  // namespace cw

@@ -9,6 +9,7 @@
 #include "services/services.h"
 #include "state/state.h"
 #include "ui/ui.h"
+#include "world/world.h"
 
 namespace cw {
 
@@ -18,6 +19,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterEnemiesComponents(registry);
+  RegisterWorldComponents(registry);
   RegisterSequencesComponents(registry);
   RegisterUiComponents(registry);
   RegisterServicesComponents(registry);
@@ -36,6 +38,7 @@ const Registry& GameRegistry() {
 void ResetClassFields() {
   ResetStateClassFields();
   ResetEnemiesClassFields();
+  ResetWorldClassFields();
   ResetSequencesClassFields();
   ResetServicesClassFields();
 }

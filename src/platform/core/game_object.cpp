@@ -9,11 +9,28 @@ namespace cw {
 
 // --- Transform ---------------------------------------------------------------------------------
 
-void Transform::Touched() { ++owner_.scene_.transformEpoch_; }
+void Transform::Touched() {
+  ++owner_.scene_.transformEpoch_;
+  owner_.MarkMoved();
+}
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; Touched(); }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); Touched(); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; Touched(); }
+// Game code restates places every frame; only a new value moves anything.
+void Transform::SetLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  Touched();
+}
+void Transform::SetLocalRotation(Quat q) {
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  Touched();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  Touched();
+}
 
 Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
 
@@ -106,6 +123,17 @@ void GameObject::PropagateActive(bool wasActive) {
     if (children_[i]->active_) children_[i]->PropagateActive(wasActive);
 }
 
+// Children are walked even below marked ones: a child created under a marked parent is not.
+void GameObject::MarkMoved() {
+  if (!transform_.moved_) {
+    auto self = weak_from_this();
+    if (self.expired()) return;  // not owned by a scene yet
+    transform_.moved_ = true;
+    scene_.moved_.push_back(std::move(self));
+  }
+  for (GameObject* child : children_) child->MarkMoved();
+}
+
 void GameObject::Awaken() {
   if (activeInHierarchy()) PropagateActive(false);
 }
@@ -123,12 +151,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++scene_.hierarchyEpoch_;
   if (keepWorld) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
-  } else {
-    transform_.Touched();
   }
+  transform_.Touched();
   if (was != activeInHierarchy()) PropagateActive(was);
 }
 

@@ -49,8 +49,11 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Scene;
+  // A real change (setters skip writes of the same value): marks this object and its subtree moved.
   void Touched();
   GameObject& owner_;
+  bool moved_ = false;  // listed in the scene's moved objects
   Vec3 localPosition_{0};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1};
@@ -115,6 +118,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Engine;
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  void MarkMoved();
 
   Scene& scene_;
   std::string name_;

@@ -24,6 +24,11 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the useful part
     auto pos = msg.find("parse error");
     throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos)));
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e999") is reported apart from syntax errors.
+    std::string msg = e.what();
+    auto pos = msg.find("] ");
+    throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos + 2)));
   }
   if (tooDeep) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   return doc;

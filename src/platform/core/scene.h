@@ -46,8 +46,22 @@ class Scene {
   void FlushDestroyed();
   void DestroyAll();  // unload: OnDestroy for every component
 
-  // Bumped on any change of any transform, so physics knows when to resync.
+  // Bumped on any change of any transform.
   std::uint64_t transformEpoch() const { return transformEpoch_; }
+  // Bumped whenever an object changes parent.
+  std::uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+  // Calls f(object) once for every live object whose transform, or an ancestor's, changed since the
+  // last drain, in the order they changed, and forgets them. Physics resyncs only these.
+  template <class F>
+  void DrainMoved(F&& f) {
+    draining_.swap(moved_);
+    for (auto& weak : draining_)
+      if (auto o = weak.lock()) {
+        o->transform_.moved_ = false;
+        f(*o);
+      }
+    draining_.clear();
+  }
 
   // Frame phases walk these in execution order, then creation order.
   template <class F>
@@ -75,6 +89,9 @@ class Scene {
   nlohmann::json settings_ = nlohmann::json::object();
   std::uint64_t nextSequence_ = 1;
   std::uint64_t transformEpoch_ = 1;
+  std::uint64_t hierarchyEpoch_ = 1;
+  // Two buffers swapped on each drain, so steady frames allocate nothing.
+  std::vector<std::weak_ptr<GameObject>> moved_, draining_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;

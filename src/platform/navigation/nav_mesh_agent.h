@@ -58,6 +58,10 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;  // braked within stoppingDistance; the path is kept
   float closest_ = 0;     // least remaining distance so far on this path (m)
   float stalledFor_ = 0;  // seconds without progress
+  // The measured rest of the path past the crowd's last known corner (see RemainingDistance).
+  mutable bool tailKnown_ = false;
+  mutable Vec3 tailFrom_{0}, tailTo_{0};
+  mutable float tailLength_ = 0;
   // What the crowd was last given, to notice field changes.
   float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
 };

@@ -5,7 +5,9 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/resources.h"
@@ -99,12 +101,26 @@ NavigationSettings ReadNavigationSettings(const nlohmann::json& sceneSettings, c
   if (it == sceneSettings.end()) return s;
   if (!it->is_object()) Fail(sceneName, "", "expected an object");
   for (auto& [key, value] : it->items()) {
+    if (key == "maxAgents") {
+      if (!value.is_number_integer() || value.get<double>() < 1 || value.get<double>() > 1024)
+        Fail(sceneName, key, "expected a whole number from 1 to 1024");
+      s.maxAgents = value.get<int>();
+      continue;
+    }
+    if (key == "avoidance") {
+      const auto names = std::begin(kAvoidanceNames), end = std::end(kAvoidanceNames);
+      const auto at = value.is_string() ? std::find(names, end, value.get<std::string>()) : end;
+      if (at == end) Fail(sceneName, key, "expected \"low\", \"medium\", \"good\" or \"high\"");
+      s.avoidance = static_cast<int>(at - names);
+      continue;
+    }
     const SettingKey* found = nullptr;
     for (auto& k : kSettingKeys)
       if (key == k.name) found = &k;
     if (!found)
       Fail(sceneName, key,
-           "unknown (expected agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight)");
+           "unknown (expected agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight, maxAgents, "
+           "avoidance)");
     if (!value.is_number()) Fail(sceneName, key, "expected a number");
     const double v = value.get<double>();
     const bool aboveMin = found->minExclusive ? v > found->min : v >= found->min;
@@ -125,11 +141,15 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
   verts.reserve(g.vertices.size() * 3);
   for (Vec3 v : g.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
   rcConfig cfg = MakeConfig(s, verts);
+  // Sized in double first: Recast's int grid size overflows for a huge area.
+  const double cellsX = std::floor((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5);
+  const double cellsZ = std::floor((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5);
+  if (cellsX * cellsZ > static_cast<double>(kMaxGridCells)) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%.0f x %.0f", cellsX, cellsZ);
+    Fail(sceneName, "cellSize", "the navigation geometry spans " + std::string(size) + " cells; raise the cell size");
+  }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells)
-    Fail(sceneName, "cellSize",
-         "the navigation geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-             " cells; raise the cell size");
   if (cfg.width <= 0 || cfg.height <= 0) {
     error = "navigation geometry has no horizontal extent";
     return nullptr;

@@ -22,7 +22,12 @@ struct NavigationSettings {
   float agentMaxSlope = 45;    // steepest walkable slope [0, 90)
   float cellSize = 0.1f;       // voxel width and depth [> 0]
   float cellHeight = 0.1f;     // voxel height [> 0]
+  int maxAgents = 64;          // crowd slots [1, 1024]; the crowd's per-frame walk covers them all
+  int avoidance = 2;           // obstacle-avoidance quality: 0 low, 1 medium, 2 good, 3 high
 };
+
+// "low", "medium", "good", "high", in NavigationSettings::avoidance order.
+inline constexpr const char* kAvoidanceNames[] = {"low", "medium", "good", "high"};
 
 // Reads `sceneSettings["navigation"]` (absent: defaults). Throws LoadError naming the bad key.
 NavigationSettings ReadNavigationSettings(const nlohmann::json& sceneSettings, const std::string& sceneName);

@@ -18,8 +18,9 @@ namespace cw {
 
 namespace {
 
-constexpr int kMaxAgents = 256;
 constexpr int kMaxPathPolys = 256;
+// Detour's adaptive sampling presets, cheapest first (divisions, rings, depth).
+constexpr unsigned char kAvoidance[][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
 constexpr int kQueryNodes = 4096;
 // Nearest-point searches grow until something is found: close first, so a point between two
 // floors snaps to the one it stands on.
@@ -50,6 +51,12 @@ float PathLength(Vec3 from, const std::vector<Vec3>& corners) {
     from = c;
   }
   return length;
+}
+
+int IndexOf(const dtPolyRef* polys, int count, dtPolyRef ref) {
+  for (int i = 0; i < count; ++i)
+    if (polys[i] == ref) return i;
+  return -1;
 }
 
 dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
@@ -110,6 +117,10 @@ struct NavigationWorld::Impl {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   dtQueryFilter filter;
+  // Corners for the remaining-distance measure, reused so a frame allocates nothing.
+  mutable std::vector<Vec3> scratch;
+
+  Impl() { scratch.reserve(kMaxPathPolys); }
 
   bool Snap(Vec3 p, dtPolyRef& ref, Vec3& out) const {
     for (auto& ext : kSnapTiers) {
@@ -144,6 +155,39 @@ struct NavigationWorld::Impl {
     if (dtStatusFailed(status)) return false;
     for (int i = 0; i < n; ++i) corners.push_back(ToVec3(points + i * 3));
     return !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  }
+
+  // Along the crowd's corridor. The crowd already holds the next few corners; the rest of the
+  // path beyond the last of them changes only when that corner does, so it is measured then.
+  float CorridorLength(const NavMeshAgent& a, const dtCrowdAgent& ag) const {
+    const Vec3 pos = ToVec3(ag.npos);
+    const Vec3 target = ToVec3(ag.corridor.getTarget());
+    const dtPolyRef* path = ag.corridor.getPath();
+    const int count = ag.corridor.getPathCount();
+    if (ag.ncorners == 0) return FullLength(pos, target, path, count);
+    float length = 0;
+    Vec3 from = pos;
+    for (int i = 0; i < ag.ncorners; ++i) {
+      const Vec3 c = ToVec3(&ag.cornerVerts[i * 3]);
+      length += Distance(from, c);
+      from = c;
+    }
+    if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) return length;
+    if (!a.tailKnown_ || a.tailFrom_ != from || a.tailTo_ != target) {
+      const int at = IndexOf(path, count, ag.cornerPolys[ag.ncorners - 1]);
+      if (at < 0) return FullLength(pos, target, path, count);
+      a.tailLength_ = FullLength(from, target, path + at, count - at);
+      a.tailFrom_ = from;
+      a.tailTo_ = target;
+      a.tailKnown_ = true;
+    }
+    return length + a.tailLength_;
+  }
+
+  float FullLength(Vec3 from, Vec3 to, const dtPolyRef* polys, int count) const {
+    scratch.clear();
+    StraightPath(from, to, polys, count, scratch);
+    return PathLength(from, scratch);
   }
 
   const dtCrowdAgent* Agent(int index) const {
@@ -189,16 +233,17 @@ void NavigationWorld::Build(Scene& scene) {
   // The crowd's placement extents follow the largest radius it is told of; a metre is forgiving.
   const float placementRadius = std::max(1.0f, impl_->settings.agentRadius);
   if (!query || !crowd || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) ||
-      !crowd->init(kMaxAgents, placementRadius, mesh.get())) {
+      !crowd->init(impl_->settings.maxAgents, placementRadius, mesh.get())) {
     engine_.Log("navigation: could not set up the path queries; agents will stay where they are");
     return;
   }
-  // Steering quality: Detour's "good" adaptive sampling.
+  // Steering quality, from the scene: the main cost of a crowd's frame.
+  const unsigned char* preset = kAvoidance[impl_->settings.avoidance];
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
-  avoidance.adaptiveDivs = 7;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 3;
+  avoidance.adaptiveDivs = preset[0];
+  avoidance.adaptiveRings = preset[1];
+  avoidance.adaptiveDepth = preset[2];
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   impl_->mesh = std::move(mesh);
   impl_->query = std::move(query);
@@ -268,7 +313,7 @@ void NavigationWorld::JoinCrowd(NavMeshAgent& agent) {
   const Vec3 p = agent.transform().position();
   agent.crowdIndex_ = impl_->crowd->addAgent(&p.x, &params);
   if (agent.crowdIndex_ < 0) {
-    engine_.Log("navigation: the crowd is full (" + std::to_string(kMaxAgents) + " agents); " +
+    engine_.Log("navigation: the crowd is full (" + std::to_string(impl_->settings.maxAgents) + " agents); " +
                 agent.gameObject().name() + " will stay where it is");
     return;
   }
@@ -305,6 +350,7 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, Vec3 target) {
   if (!impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, &snapped.x)) return false;
   agent.destination_ = snapped;
   agent.closest_ = std::numeric_limits<float>::infinity();
+  agent.tailKnown_ = false;
   agent.stalledFor_ = 0;
   agent.hasPath_ = true;
   agent.stopped_ = false;
@@ -339,16 +385,14 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
   if (!agent.hasPath_ || !ag) return 0;
   const Vec3 pos = ToVec3(ag->npos);
   if (ag->state != DT_CROWDAGENT_STATE_WALKING) return Distance(pos, agent.destination_);
-  std::vector<Vec3> corners;
-  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
-    impl_->StraightPath(pos, ToVec3(ag->corridor.getTarget()), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                        corners);
-  } else {
-    // Planning, stopped or arrived: the crowd keeps no corridor then, so answer from a path of our own.
-    dtPolyRef endRef = 0;
-    Vec3 end;
-    if (impl_->Snap(agent.destination_, endRef, end)) impl_->Corners(ag->corridor.getFirstPoly(), pos, endRef, end, corners);
-  }
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0)
+    return impl_->CorridorLength(agent, *ag);
+  // Planning, stopped or arrived: the crowd keeps no corridor then, so answer from a path of our own.
+  auto& corners = impl_->scratch;
+  corners.clear();
+  dtPolyRef endRef = 0;
+  Vec3 end;
+  if (impl_->Snap(agent.destination_, endRef, end)) impl_->Corners(ag->corridor.getFirstPoly(), pos, endRef, end, corners);
   return PathLength(pos, corners);
 }
 

@@ -17,8 +17,11 @@ constexpr int kIterations = 4;
 
 struct MoveRun {
   MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float stepHeight, float snapReach, Vec3 direction,
-          float length)
-      : world(w), cc(c), walkableY(walkable), step(stepHeight), snap(snapReach), moveDirection(direction), moveLength(length) {}
+          float length, std::vector<ControllerColliderHit>& hitBuffer)
+      : world(w), cc(c), walkableY(walkable), step(stepHeight), snap(snapReach), moveDirection(direction), moveLength(length),
+        hits(hitBuffer) {
+    hits.clear();
+  }
   PhysicsWorld::Impl& world;
   CharacterController& cc;
   float walkableY;  // cos(slopeLimit): normals at least this upright are ground
@@ -28,7 +31,7 @@ struct MoveRun {
   float moveLength;
   int flags = kCollidedNone;
   bool steepLanding = false;
-  std::vector<ControllerColliderHit> hits;
+  std::vector<ControllerColliderHit>& hits;  // the world's, reused from move to move
 
   void Record(const SweepHit& h, bool ground = false) {
     if (ground || h.normal.y >= walkableY)
@@ -43,11 +46,13 @@ struct MoveRun {
                                          moveLength});
   }
 
-  // Moves toward centre + motion, stopping kGap short of what it meets.
-  bool Advance(Vec3& centre, Vec3 motion, SweepHit& hit) {
+  // Moves toward centre + motion, stopping kGap short of what it meets. `known` is the result of
+  // this very sweep when it was just cast (the down pass probes first), so it is not cast twice.
+  bool Advance(Vec3& centre, Vec3 motion, SweepHit& hit, const SweepHit* known = nullptr) {
     const float len = glm::length(motion);
     if (len < 1e-6f) return false;
-    if (!world.SweepCapsule(cc, centre, centre + motion, hit)) {
+    if (known) hit = *known;
+    if (!(known ? known->collider != nullptr : world.SweepCapsule(cc, centre, centre + motion, hit))) {
       centre += motion;
       return false;
     }
@@ -59,13 +64,13 @@ struct MoveRun {
 
   // Collide-and-slide along up to kIterations surfaces. Sideways, walls are flattened to vertical
   // so that they never lift the capsule; downwards, ground stops it and steep slopes slide it.
-  void Slide(Vec3& centre, Vec3 motion, bool sideways) {
+  void Slide(Vec3& centre, Vec3 motion, bool sideways, const SweepHit* known = nullptr) {
     const Vec3 asked = motion;
     Vec3 target = centre + motion;
     Vec3 lastPlane(0);
     for (int i = 0; i < kIterations; ++i) {
       SweepHit hit;
-      if (!Advance(centre, motion, hit)) return;
+      if (!Advance(centre, motion, hit, i == 0 ? known : nullptr)) return;
       Record(hit);
       const bool walkable = hit.normal.y >= walkableY;
       if (!sideways && walkable) return;
@@ -107,13 +112,15 @@ struct MoveRun {
     const float drop = lifted - down;
     const float reach = drop + snap;
     if (reach <= 0) return centre;
+    const Vec3 fall(0, -reach, 0);
     SweepHit probe;
-    const bool found = world.SweepCapsule(cc, centre, centre - Vec3(0, reach, 0), probe);
+    const bool found = world.SweepCapsule(cc, centre, centre + fall, probe);
+    if (!found) probe.collider = nullptr;
     if (found && probe.normal.y >= walkableY) {
-      Slide(centre, Vec3(0, -reach, 0), false);
+      Slide(centre, fall, false, &probe);
     } else if (found && lift > 0 && probe.fraction * reach <= drop + 1e-4f && OnStepEdge(probe, feet)) {
       // Came down on the edge of a step no higher than the step height: stand on it.
-      Advance(centre, Vec3(0, -reach, 0), probe);
+      Advance(centre, fall, probe, &probe);
       Record(probe, true);
     } else {
       if (found && probe.fraction * reach <= drop && lift > 0) steepLanding = true;
@@ -145,6 +152,33 @@ int CharacterController::Move(Vec3 motion) {
   if (!internal->actor || !internal->actor->bullet) return kCollidedNone;
 
   const Vec3 start = worldCenter();
+  if (!internal->memo) internal->memo = std::make_unique<MoveMemo>();
+  MoveMemo& memo = *internal->memo;
+  const Vec3 scale = WorldScale(gameObject());
+  const std::uint64_t hierarchy = engine().scene().hierarchyEpoch();
+  if (!(memo.valid && memo.revision == w.revision && memo.hierarchy == hierarchy && memo.start == start &&
+        memo.motion == motion && memo.center == center && memo.scale == scale && memo.radius == radius &&
+        memo.height == height && memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset &&
+        memo.grounded == grounded_)) {
+    const std::uint64_t revision = w.revision;
+    memo.valid = false;
+    memo.end = Slide(start, motion, memo.flags, memo.hits);
+    memo = MoveMemo{revision, hierarchy, start, motion, center, scale, radius, height, slopeLimit, stepOffset,
+                    grounded_, memo.end, memo.flags, std::move(memo.hits), w.revision == revision};
+  }
+  const Vec3 end = memo.end;
+  transform().SetPosition(transform().position() + (end - start));
+  w.PlaceCharacter(*this);
+  const float dt = engine().deltaTime();
+  velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
+  flags_ = memo.flags;
+  grounded_ = (flags_ & kCollidedBelow) != 0;
+  for (const auto& hit : memo.hits) w.QueueHit(hit);
+  return flags_;
+}
+
+Vec3 CharacterController::Slide(Vec3 start, Vec3 motion, int& flags, std::vector<ControllerColliderHit>& hits) {
+  PhysicsWorld::Impl& w = *internal->world;
   const Vec3 from = w.RecoverFromPenetration(*this, start);
   const float scaleY = std::abs(WorldScale(gameObject()).y);
   const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
@@ -158,8 +192,8 @@ int CharacterController::Move(Vec3 motion) {
   const Vec3 direction = Normalized(motion);
   const float length = glm::length(motion);
 
-  MoveRun stepping{w, *this, walkableY, step, snap, direction, length};
-  MoveRun flat{w, *this, walkableY, step, snap, direction, length};
+  MoveRun stepping{w, *this, walkableY, step, snap, direction, length, w.moveHits[0]};
+  MoveRun flat{w, *this, walkableY, step, snap, direction, length, w.moveHits[1]};
   Vec3 end = stepping.Run(from, motion, lift);
   const MoveRun* run = &stepping;
   if (stepping.steepLanding) {
@@ -168,14 +202,9 @@ int CharacterController::Move(Vec3 motion) {
     run = &flat;
   }
 
-  transform().SetPosition(transform().position() + (end - start));
-  w.PlaceCharacter(*this);
-  const float dt = engine().deltaTime();
-  velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
-  flags_ = run->flags;
-  grounded_ = (flags_ & kCollidedBelow) != 0;
-  for (const auto& hit : run->hits) w.QueueHit(hit);
-  return flags_;
+  flags = run->flags;
+  hits.assign(run->hits.begin(), run->hits.end());
+  return end;
 }
 
 bool CharacterController::isGrounded() const { return grounded_; }

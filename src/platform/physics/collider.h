@@ -122,6 +122,8 @@ class CharacterController : public Collider {
   float worldHeight() const;  // never below 2 x worldRadius()
 
  private:
+  // The collide-and-slide itself: where a move from `start` ends, its flags and what it touched.
+  Vec3 Slide(Vec3 start, Vec3 motion, int& flags, std::vector<ControllerColliderHit>& hits);
   bool grounded_ = false;
   int flags_ = kCollidedNone;
   Vec3 velocity_{0};

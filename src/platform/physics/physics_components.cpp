@@ -21,6 +21,17 @@ TypeBuilder<T>& ColliderKeys(TypeBuilder<T>& b, bool withTrigger = true) {
   return b;
 }
 
+// Sizes and masses below zero are data errors, not shapes.
+template <class T>
+auto NonNegative(float T::*member) {
+  return [member](T& c, const nlohmann::json& j, BuildContext& ctx) {
+    float v = 0;
+    FieldCodec<float>::Read(j, v, ctx);
+    if (!(v >= 0)) throw FieldError("expected a number >= 0");
+    c.*member = v;
+  };
+}
+
 }  // namespace
 
 void RegisterPhysicsComponents(Registry& r) {
@@ -29,19 +40,21 @@ void RegisterPhysicsComponents(Registry& r) {
   auto sphere = r.Add<SphereCollider>("SphereCollider");
   ColliderKeys(sphere).Field("radius", &SphereCollider::radius);
   auto capsule = r.Add<CapsuleCollider>("CapsuleCollider");
-  ColliderKeys(capsule).Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+  ColliderKeys(capsule)
+      .Custom("radius", NonNegative(&CapsuleCollider::radius))
+      .Custom("height", NonNegative(&CapsuleCollider::height));
   auto mesh = r.Add<MeshCollider>("MeshCollider");
   ColliderKeys(mesh).Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles);
   r.Add<Rigidbody>("Rigidbody")
-      .Field("mass", &Rigidbody::mass)
+      .Custom("mass", NonNegative(&Rigidbody::mass))
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("drag", &Rigidbody::drag)
       .Field("angularDrag", &Rigidbody::angularDrag);
   auto controller = r.Add<CharacterController>("CharacterController");
   ColliderKeys(controller, false)
-      .Field("radius", &CharacterController::radius)
-      .Field("height", &CharacterController::height)
+      .Custom("radius", NonNegative(&CharacterController::radius))
+      .Custom("height", NonNegative(&CharacterController::height))
       .Field("slopeLimit", &CharacterController::slopeLimit)
       .Field("stepOffset", &CharacterController::stepOffset)
       .Field("skinWidth", &CharacterController::skinWidth);

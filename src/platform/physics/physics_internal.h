@@ -5,9 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -55,16 +55,36 @@ struct Actor {
   Quat placedRotation = kIdentity;
   Vec3 placedScale{1};
   bool kinematic = false;
+  std::uint64_t serial = 0;        // creation order: moved actors resync in this order
+  Actor* nextOnObject = nullptr;   // the next actor placed by the same object
+  bool queued = false;             // waiting in this sync's list
 
   Collider* ColliderAt(int childIndex) const;
   btRigidBody* rigidBody() const { return kind == Kind::kBody ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
+};
+
+// A capsule's last move. While nothing it could meet has changed (the world's revision) and it is
+// asked the same from the same place, the answer is the same: a player standing still costs no
+// sweeps.
+struct MoveMemo {
+  std::uint64_t revision = 0, hierarchy = 0;
+  Vec3 start{0}, motion{0}, center{0}, scale{1};
+  float radius = 0, height = 0, slopeLimit = 0, stepOffset = 0;
+  bool grounded = false;
+  Vec3 end{0};
+  int flags = 0;
+  std::vector<ControllerColliderHit> hits;
+  bool valid = false;
 };
 
 struct Collider::Internal {
   PhysicsWorld::Impl* world = nullptr;
   std::uint64_t id = 0;  // registration order, for stable event order
   bool inWorld = false;
+  bool character = false;  // a CharacterController (known once, not looked up per step)
+  bool standsAlone = false;  // never part of a body: the capsule, triangle meshes
   Actor* actor = nullptr;
+  std::unique_ptr<MoveMemo> memo;  // character capsules only
 };
 
 struct Rigidbody::Internal {
@@ -83,9 +103,23 @@ struct Rigidbody::Internal {
 using PairKey = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t>;
 
 struct ContactPair {
+  PairKey key;
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
+};
+
+// A manifold point that may start or continue a contact, before one per pair is kept.
+struct ContactCandidate {
+  PairKey key;
+  int order;  // manifold walk order: the first point of a pair wins
+  bool known;
+  bool swapped;
+  Collider* a;
+  Collider* b;
+  const Actor* a0;
+  const Actor* a1;
+  const btManifoldPoint* point;
 };
 
 struct PhysicsEvent {
@@ -108,6 +142,21 @@ struct SweepHit {
   float fraction = 1;
   Vec3 point{0}, normal{0};
   Collider* collider = nullptr;
+};
+
+// Bullet's world without its two walks over every object each step that only ever act on moving
+// ones (bounds of active objects, kinematic state): with hundreds of static props those walks
+// were most of a step. Statics are bounded when added and when moved instead.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void AddMover(btCollisionObject* o) { movers_.push_back(o); }
+  void RemoveMover(btCollisionObject* o) { std::erase(movers_, o); }
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  std::vector<btCollisionObject*> movers_;  // everything but sleeping statics
 };
 
 struct PhysicsWorld::Impl {
@@ -145,7 +194,10 @@ struct PhysicsWorld::Impl {
   void CheckBodySettings();
 
   // Transforms.
+  void ResolveOwners();
   void SyncFromTransforms();
+  void Track(Actor& a);
+  void Untrack(Actor& a);
   void PlacementOf(const Actor& a, Vec3& position, Quat& rotation) const;
   void MoveActor(Actor& a, Vec3 position, Quat rotation);
   void WakeBodiesNear(const btCollisionObject& moved);
@@ -167,23 +219,43 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<StepWorld> world;
 
   std::vector<std::unique_ptr<Actor>> actors;  // creation order
   std::vector<Collider*> colliders;            // in the world, registration order
   std::vector<Rigidbody*> bodies;              // in the world, registration order
   std::vector<Collider*> knownColliders;       // every collider holding state from this world
   std::vector<Rigidbody*> knownBodies;
+  // Which actors an object places, so a moved object resyncs only its own.
+  std::unordered_map<const GameObject*, Actor*> placedBy;
   bool dirty = false;
   bool settingsRead = false;
   std::uint64_t syncedEpoch = 0;
+  std::uint64_t syncedHierarchy = 0;
   std::uint64_t nextId = 1;
+  std::uint64_t nextSerial = 1;
   std::uint64_t nextHitOrder = 1;
+  // Bumped by anything that can change what a query or a sweep finds: objects added, removed or
+  // moved, bodies moved by a step.
+  std::uint64_t revision = 1;
   Vec3 gravity{0, -9.81f, 0};
 
-  std::map<PairKey, ContactPair> contacts;
+  std::vector<ContactPair> contacts;  // sorted by key
   std::vector<PhysicsEvent> events;
   std::vector<QueuedHit> hits;
+
+  // Buffers kept from step to step so a steady frame allocates nothing.
+  std::vector<Actor*> resync, rescaled;
+  std::vector<ContactCandidate> candidates;
+  std::vector<ContactPair> touching;
+  std::vector<PhysicsEvent> fresh, delivering;
+  std::vector<QueuedHit> deliveringHits;
+  std::vector<ControllerColliderHit> moveHits[2];
 };
+
+inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
+inline Actor* ActorOf(const btBroadphaseProxy* proxy) {
+  return ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
 
 }  // namespace cw

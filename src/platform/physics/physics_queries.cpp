@@ -10,12 +10,6 @@ namespace cw {
 
 namespace {
 
-Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
-
-Actor* ActorOf(const btBroadphaseProxy* proxy) {
-  return ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
-
 bool Solid(const Actor* a) {
   return a && a->kind != Actor::Kind::kTrigger && !(a->kind == Actor::Kind::kBody && a->children.empty());
 }
@@ -35,6 +29,14 @@ struct QueryFilter {
     return c && !c->isTrigger && (layerMask & (1u << (static_cast<unsigned>(c->layer) & 31u))) &&
            !OwnedBy(c->gameObject(), caster);
   }
+  // In the broad phase, before any narrow-phase work: a cast starting inside its caster would
+  // otherwise run GJK against the caster's own capsule every time.
+  bool MayAccept(const Actor* a) const {
+    if (!Solid(a)) return false;
+    for (const Collider* c : a->kind == Actor::Kind::kBody ? a->children : a->colliders)
+      if (Accepts(c)) return true;
+    return false;
+  }
 };
 
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
@@ -42,7 +44,7 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? i
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
       : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Solid(ActorOf(proxy)); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(ActorOf(proxy)); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Collider* c = ActorOf(r.m_collisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
     if (!filter.Accepts(c)) return m_closestHitFraction;
@@ -60,7 +62,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), filter(f), self(self), direction((to - from).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Actor* a = ActorOf(proxy);
-    return a != self && Solid(a);
+    return a != self && filter.MayAccept(a);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     Collider* c = ActorOf(r.m_hitCollisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
@@ -217,7 +219,7 @@ void PhysicsWorld::Impl::PlaceCharacter(CharacterController& cc) {
   Vec3 p;
   Quat r;
   PlacementOf(*a, p, r);
-  MoveActor(*a, p, r);
+  if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
 }
 
 void PhysicsWorld::Impl::QueueHit(const ControllerColliderHit& hit) {

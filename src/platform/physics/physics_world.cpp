@@ -61,6 +61,25 @@ Collider* Actor::ColliderAt(int childIndex) const {
                                                                           : nullptr;
 }
 
+// --- StepWorld -----------------------------------------------------------------------------------
+
+void StepWorld::updateAabbs() {
+  // In the world's own order, as Bullet's walk goes: the broad phase's tree, and so the order of
+  // contact pairs, depends on the order bounds are updated in.
+  for (std::size_t i = 1; i < movers_.size(); ++i)
+    for (std::size_t j = i; j > 0 && movers_[j - 1]->getWorldArrayIndex() > movers_[j]->getWorldArrayIndex(); --j)
+      std::swap(movers_[j - 1], movers_[j]);
+  for (btCollisionObject* o : movers_)
+    if (getForceUpdateAllAabbs() || o->isActive()) updateSingleAabb(o);
+}
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+  for (btCollisionObject* o : movers_)
+    if (btRigidBody* body = btRigidBody::upcast(o); body && body->getActivationState() != ISLAND_SLEEPING &&
+                                                     body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+}
+
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
@@ -82,10 +101,11 @@ void PhysicsWorld::Step(float fixedDt) {
 
 void PhysicsWorld::DeliverEvents() {
   Impl& w = *impl_;
-  auto events = std::move(w.events);
-  w.events.clear();
-  auto hits = std::move(w.hits);
-  w.hits.clear();
+  // Swapped out first: the hooks may move and query, which queues more for the next delivery.
+  w.delivering.swap(w.events);
+  w.deliveringHits.swap(w.hits);
+  auto& events = w.delivering;
+  auto& hits = w.deliveringHits;
 
   auto notify = [](Collider* c, auto&& call) {
     GameObject* objects[2] = {&c->gameObject(), nullptr};
@@ -100,6 +120,7 @@ void PhysicsWorld::DeliverEvents() {
     }
   };
   for (const PhysicsEvent& e : events) {
+    if (!e.a || !e.b) continue;  // a side was destroyed by an earlier hook
     switch (e.kind) {
       case PhysicsEvent::Kind::kTriggerEnter:
         notify(e.a, [&](Component& k) { k.OnTriggerEnter(*e.b); });
@@ -118,15 +139,19 @@ void PhysicsWorld::DeliverEvents() {
       }
     }
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const QueuedHit& x, const QueuedHit& y) { return x.objectSequence < y.objectSequence; });
+  std::sort(hits.begin(), hits.end(), [](const QueuedHit& x, const QueuedHit& y) {
+    return std::pair(x.objectSequence, x.order) < std::pair(y.objectSequence, y.order);
+  });
   for (const QueuedHit& h : hits) {
+    if (!h.hit.controller) continue;
     GameObject& o = h.hit.controller->gameObject();
     const auto& components = o.components();
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && i < components.size(); ++i)
       if (Component* k = components[i].get(); k->isActiveAndEnabled()) k->OnControllerColliderHit(h.hit);
   }
+  events.clear();
+  hits.clear();
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -140,13 +165,16 @@ void PhysicsWorld::Impl::Create() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
+  // Statics are bounded when added and when moved, not every step.
+  world->setForceUpdateAllAabbs(false);
 }
 
 void PhysicsWorld::Impl::Destroy() {
   for (auto& a : actors) RemoveFromBullet(*a);
   actors.clear();
+  placedBy.clear();
   world.reset();
   solver.reset();
   broadphase.reset();
@@ -171,7 +199,9 @@ void PhysicsWorld::Impl::Destroy() {
   dirty = false;
   settingsRead = false;
   syncedEpoch = 0;
+  syncedHierarchy = 0;
   nextId = 1;
+  nextSerial = 1;
   nextHitOrder = 1;
   gravity = Vec3(0, -9.81f, 0);
 }
@@ -191,12 +221,11 @@ void PhysicsWorld::Impl::Prepare() {
     }
   }
   CheckBodySettings();
-  if (syncedEpoch != engine.scene().transformEpoch()) SyncFromTransforms();
+  SyncFromTransforms();
   if (dirty) {
     dirty = false;
     PlacePending();
   }
-  syncedEpoch = engine.scene().transformEpoch();
 }
 
 // --- Registration --------------------------------------------------------------------------------
@@ -206,6 +235,8 @@ Collider::Internal& PhysicsWorld::Impl::StateOf(Collider& c) {
     c.internal = new Collider::Internal;
     c.internal->world = this;
     c.internal->id = nextId++;
+    c.internal->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.internal->standsAlone = c.internal->character || dynamic_cast<MeshCollider*>(&c) != nullptr;
     knownColliders.push_back(&c);
   }
   return *c.internal;
@@ -241,12 +272,15 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
   if (!c.internal) return;
   RemoveCollider(c);
-  for (auto it = contacts.begin(); it != contacts.end();)
-    it = (it->second.a == &c || it->second.b == &c) ? contacts.erase(it) : std::next(it);
+  std::erase_if(contacts, [&](const ContactPair& p) { return p.a == &c || p.b == &c; });
   std::erase_if(events, [&](const PhysicsEvent& e) { return e.a == &c || e.b == &c; });
-  std::erase_if(hits, [&](const QueuedHit& h) {
-    return h.hit.collider == &c || static_cast<Collider*>(h.hit.controller) == &c;
-  });
+  auto hitOf = [&](const QueuedHit& h) { return h.hit.collider == &c || static_cast<Collider*>(h.hit.controller) == &c; };
+  std::erase_if(hits, hitOf);
+  // Mid-delivery: what is left of the batch skips it.
+  for (PhysicsEvent& e : delivering)
+    if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+  for (QueuedHit& h : deliveringHits)
+    if (hitOf(h)) h.hit.controller = nullptr;
   knownColliders.erase(std::remove(knownColliders.begin(), knownColliders.end(), &c), knownColliders.end());
   delete c.internal;
   c.internal = nullptr;
@@ -264,9 +298,18 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   actor->rebuild = true;
   s.actor = actor.get();
   actors.push_back(std::move(actor));
-  // Colliders already in the world that now belong to this body move over to it.
-  for (Collider* c : colliders)
-    if (c->internal->actor && OwnerBody(*c) == &b && c->internal->actor->body != &b) DetachFromActor(*c);
+  Track(*s.actor);
+  // Colliders already in the world that now belong to this body move over to it; only its own
+  // subtree can hold them.
+  std::vector<GameObject*> subtree{&b.gameObject()};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    for (GameObject* child : subtree[i]->children()) subtree.push_back(child);
+    for (auto& k : subtree[i]->components())
+      if (auto* c = dynamic_cast<Collider*>(k.get());
+          c && c->internal && c->internal->inWorld && c->internal->actor && OwnerBody(*c) == &b &&
+          c->internal->actor->body != &b)
+        DetachFromActor(*c);
+  }
   dirty = true;
 }
 
@@ -311,6 +354,7 @@ void PhysicsWorld::Impl::DetachFromActor(Collider& c) {
 
 void PhysicsWorld::Impl::DestroyActor(Actor* a) {
   RemoveFromBullet(*a);
+  Untrack(*a);
   for (Collider* c : a->colliders)
     if (c->internal && c->internal->actor == a) {
       c->internal->actor = nullptr;
@@ -325,7 +369,9 @@ void PhysicsWorld::Impl::DestroyActor(Actor* a) {
 
 Rigidbody* PhysicsWorld::Impl::OwnerBody(const Collider& c) const {
   // Meshes are static only; a capsule is its own kinematic thing.
-  if (dynamic_cast<const CharacterController*>(&c) || dynamic_cast<const MeshCollider*>(&c)) return nullptr;
+  if (c.internal ? c.internal->standsAlone
+                 : dynamic_cast<const CharacterController*>(&c) || dynamic_cast<const MeshCollider*>(&c))
+    return nullptr;
   Rigidbody* b = c.attachedRigidbody();
   return b && b->internal && b->internal->inWorld && b->internal->actor ? b : nullptr;
 }
@@ -342,7 +388,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
   auto actor = std::make_unique<Actor>();
   actor->object = &c.gameObject();
   actor->colliders = {&c};
-  if (dynamic_cast<CharacterController*>(&c)) {
+  if (c.internal->character) {
     actor->kind = Actor::Kind::kCharacter;
   } else if (c.isTrigger) {
     actor->kind = Actor::Kind::kTrigger;
@@ -358,6 +404,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
   }
   c.internal->actor = actor.get();
   actors.push_back(std::move(actor));
+  Track(*actors.back());
   BuildSingle(*actors.back());
 }
 
@@ -414,6 +461,8 @@ void PhysicsWorld::Impl::BuildSingle(Actor& a) {
     case Actor::Kind::kStatic:
       flags |= btCollisionObject::CF_STATIC_OBJECT;
       a.group = kGroupStatic;
+      // Asleep, as Bullet keeps static bodies: no bounds update or contacts with sleepers each step.
+      object->setActivationState(ISLAND_SLEEPING);
       break;
     case Actor::Kind::kTrigger:
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -541,15 +590,22 @@ void PhysicsWorld::Impl::AddToBullet(Actor& a) {
   if (!a.bullet || a.inBullet || !world) return;
   const bool empty = a.kind == Actor::Kind::kBody && a.children.empty();
   const int mask = empty ? 0 : CollisionMaskOf(a.group);
-  if (auto* body = a.rigidBody())
+  if (auto* body = a.rigidBody()) {
     world->addRigidBody(body, a.group, mask);
-  else
+  } else {
     world->addCollisionObject(a.bullet.get(), a.group, mask);
+    // With the contact margin, as a step would bound it; statics are not bounded again unless moved.
+    world->updateSingleAabb(a.bullet.get());
+  }
+  if (a.kind != Actor::Kind::kStatic) world->AddMover(a.bullet.get());
   a.inBullet = true;
+  ++revision;
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
   if (!a.inBullet || !world) return;
+  if (a.kind != Actor::Kind::kStatic) world->RemoveMover(a.bullet.get());
+  ++revision;
   if (auto* body = a.rigidBody())
     world->removeRigidBody(body);
   else
@@ -573,8 +629,27 @@ void PhysicsWorld::Impl::PlacementOf(const Actor& a, Vec3& position, Quat& rotat
   }
 }
 
-void PhysicsWorld::Impl::SyncFromTransforms() {
-  // 1. Colliders re-parented onto or off a body are placed again.
+void PhysicsWorld::Impl::Track(Actor& a) {
+  a.serial = nextSerial++;
+  Actor*& head = placedBy[a.object];
+  a.nextOnObject = head;
+  head = &a;
+}
+
+void PhysicsWorld::Impl::Untrack(Actor& a) {
+  auto it = placedBy.find(a.object);
+  if (it == placedBy.end()) return;
+  for (Actor** link = &it->second; *link; link = &(*link)->nextOnObject)
+    if (*link == &a) {
+      *link = a.nextOnObject;
+      break;
+    }
+  a.nextOnObject = nullptr;
+  if (!it->second) placedBy.erase(it);
+}
+
+// Colliders re-parented onto or off a body are placed again.
+void PhysicsWorld::Impl::ResolveOwners() {
   for (Collider* c : colliders) {
     Actor* a = c->internal->actor;
     if (!a || a->kind == Actor::Kind::kCharacter) continue;
@@ -583,12 +658,34 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
       dirty = true;
     }
   }
+}
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+  Scene& scene = engine.scene();
+  if (syncedHierarchy != scene.hierarchyEpoch()) {
+    syncedHierarchy = scene.hierarchyEpoch();
+    ResolveOwners();
+  }
+  if (syncedEpoch == scene.transformEpoch()) return;
+  syncedEpoch = scene.transformEpoch();
+  // 1. The actors of the objects that moved, in creation order as a full walk would visit them.
+  scene.DrainMoved([this](GameObject& o) {
+    auto it = placedBy.find(&o);
+    if (it == placedBy.end()) return;
+    for (Actor* a = it->second; a; a = a->nextOnObject)
+      if (!a->queued) {
+        a->queued = true;
+        resync.push_back(a);
+      }
+  });
+  if (resync.empty()) return;
+  std::sort(resync.begin(), resync.end(), [](const Actor* x, const Actor* y) { return x->serial < y->serial; });
   // 2. Scale changes rebuild; moves by game code move (dynamic bodies: teleport).
-  std::vector<Actor*> rescaled;
-  for (auto& a : actors) {
+  for (Actor* a : resync) {
+    a->queued = false;
     if (!a->bullet || a->rebuild) continue;
     if (WorldScale(*a->object) != a->placedScale) {
-      rescaled.push_back(a.get());
+      rescaled.push_back(a);
       continue;
     }
     Vec3 p;
@@ -596,6 +693,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     PlacementOf(*a, p, r);
     if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
   }
+  resync.clear();
   for (Actor* a : rescaled) {
     if (a->kind == Actor::Kind::kBody)
       a->rebuild = true;
@@ -603,6 +701,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
       DestroyActor(a);
     dirty = true;
   }
+  rescaled.clear();
 }
 
 void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
@@ -612,6 +711,10 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     return;
   }
   const btTransform t(ToBt(rotation), ToBt(position));
+  ++revision;
+  // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
+  const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
+  if (wakes) WakeBodiesNear(*a.bullet);
   a.bullet->setWorldTransform(t);
   if (btRigidBody* body = a.rigidBody()) {
     a.motion->setWorldTransform(t);
@@ -623,31 +726,43 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     }
   }
   if (a.inBullet) world->updateSingleAabb(a.bullet.get());
-  if (a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger)
-    WakeBodiesNear(*a.bullet);
+  if (wakes) WakeBodiesNear(*a.bullet);
   a.placedPosition = position;
   a.placedRotation = rotation;
 }
 
-void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
+namespace {
+// Sleeping dynamic bodies whose bounds meet the box, from the broad phase's tree.
+struct WakeCallback : btBroadphaseAabbCallback {
   btVector3 lo, hi;
-  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), lo, hi);
-  const btVector3 margin(0.5f, 0.5f, 0.5f);
-  lo -= margin;
-  hi += margin;
-  for (auto& a : actors) {
-    btRigidBody* body = a->rigidBody();
-    if (!body || a->kinematic || body->isActive() || !a->inBullet) continue;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const Actor* a = ActorOf(proxy);
+    btRigidBody* body = a ? a->rigidBody() : nullptr;
+    if (!body || a->kinematic || body->isActive() || !a->inBullet) return true;
     btVector3 blo, bhi;
     body->getAabb(blo, bhi);
     if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) body->activate(true);
+    return true;
   }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
+  WakeCallback cb;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), cb.lo, cb.hi);
+  const btVector3 margin(0.5f, 0.5f, 0.5f);
+  cb.lo -= margin;
+  cb.hi += margin;
+  broadphase->aabbTest(cb.lo, cb.hi, cb);
 }
 
 void PhysicsWorld::Impl::WriteBackBodies() {
-  for (auto& a : actors) {
-    btRigidBody* body = a->rigidBody();
+  // Triggers carried by the bodies follow them at the next sync: their objects are marked moved.
+  for (Rigidbody* rb : bodies) {
+    Actor* a = rb->internal->actor;
+    btRigidBody* body = a ? a->rigidBody() : nullptr;
     if (!body || a->kinematic || !a->inBullet || !body->isActive()) continue;
+    ++revision;
     const btTransform& t = body->getWorldTransform();
     Transform& tr = a->object->transform();
     tr.SetPosition(ToVec(t.getOrigin()));
@@ -655,15 +770,6 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     a->placedPosition = tr.position();
     a->placedRotation = tr.rotation();
   }
-  // Triggers carried by bodies follow them.
-  for (auto& a : actors) {
-    if (a->kind != Actor::Kind::kTrigger || !a->body || !a->bullet) continue;
-    Vec3 p;
-    Quat r;
-    PlacementOf(*a, p, r);
-    if (p != a->placedPosition || r != a->placedRotation) MoveActor(*a, p, r);
-  }
-  syncedEpoch = engine.scene().transformEpoch();
 }
 
 // --- Contacts and events -------------------------------------------------------------------------
@@ -685,10 +791,18 @@ Vec3 VelocityOf(const Actor& a) {
 }
 }  // namespace
 
+namespace {
+const ContactPair* FindPair(const std::vector<ContactPair>& sorted, const PairKey& key) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const ContactPair& p, const PairKey& k) { return p.key < k; });
+  return it != sorted.end() && it->key == key ? &*it : nullptr;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::CollectContacts() {
-  std::map<PairKey, ContactPair> now;
-  std::vector<PhysicsEvent> fresh;
+  // 1. Every manifold point that starts or continues a contact.
+  candidates.clear();
   const int manifolds = dispatcher->getNumManifolds();
+  int order = 0;
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     auto* a0 = static_cast<Actor*>(m->getBody0()->getUserPointer());
@@ -702,27 +816,38 @@ void PhysicsWorld::Impl::CollectContacts() {
       Collider* c1 = a1->ColliderAt(pt.m_index1);
       if (!c0 || !c1 || &c0->gameObject() == &c1->gameObject()) continue;
       const PairKey key = KeyOf(c0, c1);
-      if (now.count(key)) continue;
-      const bool known = contacts.count(key) > 0;
+      const bool known = FindPair(contacts, key) != nullptr;
       const float d = pt.getDistance();
       if (!known && !(trigger ? d < 0 : d <= kTouchDistance)) continue;
       const bool swapped = std::get<1>(key) != c0->internal->id;
-      Collider* a = swapped ? c1 : c0;
-      Collider* b = swapped ? c0 : c1;
-      now[key] = ContactPair{a, b, trigger};
-      if (known) continue;
-      PhysicsEvent e{trigger ? PhysicsEvent::Kind::kTriggerEnter : PhysicsEvent::Kind::kCollisionEnter, key, a, b};
-      e.point = ToVec(pt.getPositionWorldOnB());
-      e.normal = ToVec(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
-      e.relativeVelocity = (VelocityOf(*a0) - VelocityOf(*a1)) * (swapped ? -1.0f : 1.0f);
-      fresh.push_back(e);
+      candidates.push_back(ContactCandidate{key, order++, known, swapped, swapped ? c1 : c0, swapped ? c0 : c1, a0, a1, &pt});
     }
   }
-  for (const auto& [key, pair] : contacts)
-    if (!now.count(key) && pair.trigger && pair.a->internal->inWorld && pair.b->internal->inWorld)
-      fresh.push_back(PhysicsEvent{PhysicsEvent::Kind::kTriggerExit, key, pair.a, pair.b});
-  contacts = std::move(now);
-  std::stable_sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
+  // 2. One per pair, the first point met; new pairs are events.
+  std::sort(candidates.begin(), candidates.end(), [](const ContactCandidate& x, const ContactCandidate& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
+  touching.clear();
+  fresh.clear();
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const ContactCandidate& c = candidates[i];
+    if (i > 0 && candidates[i - 1].key == c.key) continue;
+    const bool trigger = c.a0->kind == Actor::Kind::kTrigger || c.a1->kind == Actor::Kind::kTrigger;
+    touching.push_back(ContactPair{c.key, c.a, c.b, trigger});
+    if (c.known) continue;
+    PhysicsEvent e{trigger ? PhysicsEvent::Kind::kTriggerEnter : PhysicsEvent::Kind::kCollisionEnter, c.key, c.a, c.b};
+    const float sign = c.swapped ? -1.0f : 1.0f;
+    e.point = ToVec(c.point->getPositionWorldOnB());
+    e.normal = ToVec(c.point->m_normalWorldOnB) * sign;
+    e.relativeVelocity = (VelocityOf(*c.a0) - VelocityOf(*c.a1)) * sign;
+    fresh.push_back(e);
+  }
+  // 3. Trigger pairs no longer touching, both still in the world, exit.
+  for (const ContactPair& pair : contacts)
+    if (pair.trigger && !FindPair(touching, pair.key) && pair.a->internal->inWorld && pair.b->internal->inWorld)
+      fresh.push_back(PhysicsEvent{PhysicsEvent::Kind::kTriggerExit, pair.key, pair.a, pair.b});
+  contacts.swap(touching);
+  std::sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
   events.insert(events.end(), fresh.begin(), fresh.end());
 }
 

@@ -243,6 +243,9 @@ TEST_F(NavigationTest, SettingsErodeByTheAgentRadiusAndBadKeysFailTheLoad) {
                          Bad{R"({"agentRadius": "wide"})", "settings.navigation.agentRadius"},
                          Bad{R"({"cellSize": 0})", "settings.navigation.cellSize"},
                          Bad{R"({"agentMaxSlope": 90})", "settings.navigation.agentMaxSlope"},
+                         Bad{R"({"maxAgents": 0})", "settings.navigation.maxAgents"},
+                         Bad{R"({"maxAgents": 2.5})", "settings.navigation.maxAgents"},
+                         Bad{R"({"avoidance": "best"})", "settings.navigation.avoidance"},
                          Bad{"5", "settings.navigation"}}) {
     Harness run;
     try {
@@ -251,6 +254,39 @@ TEST_F(NavigationTest, SettingsErodeByTheAgentRadiusAndBadKeysFailTheLoad) {
     } catch (const LoadError& e) {
       EXPECT_NE(std::string(e.what()).find("'" + bad.key + "'"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST_F(NavigationTest, TheCrowdHoldsMaxAgentsAndEveryAvoidanceQualitySteers) {
+  Harness full;
+  std::string scene = Room("[10, 2, 0.4]", R"({"maxAgents": 1})");
+  scene.insert(scene.rfind("]}"), R"(, {"name": "Second", "position": [2, 0, -5], "components": [{"type": "NavMeshAgent"}]})");
+  full.Scene(scene);
+  EXPECT_TRUE(full.Component<NavMeshAgent>("Walker").isOnNavMesh());
+  EXPECT_FALSE(full.Component<NavMeshAgent>("Second").isOnNavMesh());
+  ASSERT_FALSE(full.engine().journal().OfKind("log").empty());
+  EXPECT_NE(full.engine().journal().OfKind("log").back()["text"].get<std::string>().find("crowd is full (1 agents)"),
+            std::string::npos);
+
+  for (const char* quality : {"low", "medium", "good", "high"}) {
+    Harness run;
+    run.Scene(Room("[10, 2, 0.4]", std::string(R"({"avoidance": ")") + quality + R"("})"));
+    ASSERT_TRUE(run.Component<NavMeshAgent>("Walker").SetDestination(kGoal));
+    run.Frames(600);
+    EXPECT_LT(Distance(run.Get("Walker").transform().position(), kGoal), 0.1f) << quality;
+  }
+}
+
+TEST_F(NavigationTest, AHugeNavigationAreaFailsWithItsRealSize) {
+  Harness run;
+  try {
+    run.Scene(R"({"name": "huge", "objects": [{"name": "Floor",
+      "components": [{"type": "BoxCollider", "size": [1e9, 0.2, 1e9], "navigation": true}]}]})");
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    // 1e10 cells a side (in float cell-size arithmetic), not an overflowed int.
+    EXPECT_NE(std::string(e.what()).find("spans 99999"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find('-'), std::string::npos) << e.what();
   }
 }
 

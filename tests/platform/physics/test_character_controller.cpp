@@ -42,6 +42,28 @@ TEST_F(PhysicsTest, WallStopsTheCapsuleAndItsHitIsDeliveredInTheSameStep) {
   EXPECT_TRUE(wallHit);
 }
 
+// Standing still repeats the same move; its answer may be reused only while nothing changed.
+TEST_F(PhysicsTest, StandingStillKeepsReportingTheGroundAndNoticesAtOnceWhenItGoes) {
+  Load("[" + Floor() + R"(, {"name": "Plate", "position": [0, 0.25, 0], "components": [{"type": "BoxCollider", "size": [2, 0.5, 2]}]},)" +
+       Player({0, 1.4f, 0}) + "]");
+  PhysicsProbe& probe = Probe("Player");
+  probe.walk = {0, -1, 0};
+  Steps(50);
+  const float standing = Pos("Player").y;
+  EXPECT_NEAR(standing, 0.5f + 0.9f, 0.02f) << "on the plate";
+  probe.hits.clear();
+  Steps(10);
+  EXPECT_EQ(probe.hits.size(), 10u) << "one ground hit every step, the same as when it moved";
+  for (const auto& h : probe.hits) EXPECT_EQ(h.gameObject, &Get("Plate"));
+  EXPECT_EQ(Pos("Player").y, standing);
+  // The plate slides away: the very next move falls.
+  Get("Plate").transform().SetPosition({5, 0.25f, 0});
+  Steps(1);
+  EXPECT_LT(Pos("Player").y, standing - 1e-3f);
+  Steps(50);
+  EXPECT_NEAR(Pos("Player").y, 0.9f, 0.02f) << "down on the floor";
+}
+
 TEST_F(PhysicsTest, SlopesBelowTheLimitAreWalkedAtFullSpeedAndSteeperOnesBlock) {
   struct Case {
     float degrees;

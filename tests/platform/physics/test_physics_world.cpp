@@ -194,6 +194,47 @@ TEST_F(PhysicsTest, GameCodeTeleportsADynamicBodyAndMovesAStaticCollider) {
   EXPECT_NEAR(hit.point.z, 2.8f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, MovingAParentMovesTheCollidersBelowIt) {
+  Load("[" + Floor() + R"(,
+    {"name": "Rack", "children": [{"name": "Board", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}]}]}])");
+  Steps(1);
+  Get("Rack").transform().SetPosition({0, 0, 6});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics().Raycast({0, 1, -5}, {0, 0, 1}, 100, hit));
+  EXPECT_EQ(hit.gameObject, &Get("Board"));
+  EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, MovingTheStaticABodyRestsOnWakesItAndItFalls) {
+  Load("[" + Floor() + R"(,
+    {"name": "Shelf", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 0.2, 2]}]},
+    {"name": "Crate", "position": [0, 1.6, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]}])");
+  Steps(250);  // long enough to fall asleep on the shelf
+  EXPECT_NEAR(Pos("Crate").y, 1.6f, 0.02f);
+  Get("Shelf").transform().SetPosition({10, 1, 0});
+  Steps(100);
+  EXPECT_NEAR(Pos("Crate").y, 0.5f, 0.02f) << "woken and fallen to the floor";
+}
+
+TEST_F(PhysicsTest, NegativeSizesAndMassesFailTheLoadNamingObjectAndKey) {
+  struct Bad {
+    std::string component, key;
+  };
+  for (const Bad& bad : {Bad{R"({"type": "CapsuleCollider", "radius": -0.5})", "CapsuleCollider.radius"},
+                         Bad{R"({"type": "CapsuleCollider", "height": -2})", "CapsuleCollider.height"},
+                         Bad{R"({"type": "CharacterController", "radius": -1})", "CharacterController.radius"},
+                         Bad{R"({"type": "BoxCollider"}, {"type": "Rigidbody", "mass": -3})", "Rigidbody.mass"}}) {
+    try {
+      Load(R"([{"name": "Odd", "components": [)" + bad.component + "]}]");
+      ADD_FAILURE() << bad.component << " loaded";
+    } catch (const LoadError& e) {
+      const std::string what = e.what();
+      for (const std::string& part : {std::string("physics.json"), std::string("Odd"), "'" + bad.key + "'"})
+        EXPECT_NE(what.find(part), std::string::npos) << part << " missing in: " << what;
+    }
+  }
+}
+
 TEST_F(PhysicsTest, ScaleAppliesToShapesAndMeshCollidersAreSolid) {
   Load("[" + Floor() + R"(,
     {"name": "Big", "position": [0, 1, 0], "scale": [2, 2, 2], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]},

@@ -1,0 +1,25 @@
+#include "world/tool_target.h"
+
+#include "items/hint.h"
+#include "state/varibles_global.h"
+
+namespace cw {
+
+void ToolTarget::Start() { Player = engine().Find("FPSController"); }
+
+bool ToolTarget::ToolInHand() const { return !rules_.tool || VariblesGlobal::SelectObject == rules_.tool; }
+
+void ToolTarget::OnMouseDown() {
+  if (!WithinReach(Player.get(), transform(), rules_.tap.reach)) return;
+  if (ToolInHand()) {
+    TapGesture(rules_.tap).Press(engine(), Player.get(), transform(), clickTime);
+  } else if (rules_.hint) {
+    OpenHint(engine(), *rules_.hint);
+  }
+}
+
+void ToolTarget::OnMouseUp() {
+  if (TapGesture(rules_.tap).Release(engine(), Player.get(), transform(), clickTime)) TakeObject();
+}
+
+}  // namespace cw
