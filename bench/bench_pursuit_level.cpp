@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -140,7 +141,9 @@ std::string LevelScene(const LevelSpec& spec) {
     objects.push_back(R"({"template": "enemies/GrandMA", "position": )" + V(cx + 1.5f * dx, 0, cz + 1.5f * dz) +
                       R"(, "components": [{"type": "HumanMa"}]})");
   }
-  std::string text = R"({"name": "game", "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8}}, "objects": [)";
+  // A crowd slot for every granny, and no more: the crowd's frame walks every slot.
+  std::string text = R"({"name": "game", "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "maxAgents": )" +
+                     std::to_string(std::max(1, spec.grannies)) + R"(}}, "objects": [)";
   for (std::size_t i = 0; i < objects.size(); ++i) text += (i ? ",\n" : "\n") + objects[i];
   return text + "\n]}\n";
 }

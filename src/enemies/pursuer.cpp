@@ -317,7 +317,9 @@ void Pursuer::ApplyAnimation() {
   if (applied_ == AnimT2) return;
   applied_ = AnimT2;
   if (auto* animator = gameObject().GetComponent<Animator>()) {
-    for (const char* flag : config_.flags) animator->SetBool(flag, false);
+    // Clearing a flag that is already clear changes nothing, so only the raised ones are cleared.
+    for (const char* flag : config_.flags)
+      if (animator->GetBool(flag)) animator->SetBool(flag, false);
     animator->SetBool(AnimT2, true);
   }
   if (StepSound) {
