@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
 #include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/joystick.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
 #include "platform/core/registry.h"
 #include "player/first_person_controller.h"
 #include "player/joystick.h"

@@ -145,7 +145,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   runCmd->add_option("--dt", run.dt, "Frame time in seconds (default 1/60)")->check(CLI::Range(0.0001f, 1.0f));
   runCmd->add_option("--seed", run.seed, "Random seed");
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data directory (saves, preferences)");
-  runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: the source tree's assets)");
+  runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: found as README.md describes)");
   runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian");
   runCmd->add_option("--mode", run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(CLI::Range(0, 3));
   runCmd->add_option("--pref", run.prefs, "Integer preference KEY=INT (repeatable)");

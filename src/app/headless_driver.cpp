@@ -19,10 +19,7 @@
 
 namespace cw {
 
-std::filesystem::path DefaultAssetsDir() {
-  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) return env;
-  return std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
-}
+std::filesystem::path DefaultAssetsDir() { return FindAssetsDir(); }
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "creakwood";

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace cw {
 

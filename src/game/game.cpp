@@ -2,7 +2,6 @@
 
 #include "enemies/enemies.h"
 #include "items/items.h"
-#include "platform/core/platform_components.h"
 #include "platform/engine.h"
 #include "player/player.h"
 #include "sequences/sequences.h"

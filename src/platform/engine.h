@@ -1,7 +1,7 @@
 #pragma once
 // What game code may use of the engine: the frame's clock, scenes, finds, objects, components, instantiation, the registry and journals. Game code includes only the platform's top-level headers.
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
@@ -9,3 +9,4 @@
 #include "platform/core/registry.h"
 #include "platform/core/journal.h"
 #include "platform/core/random.h"
+#include "platform/engine/platform_components.h"

@@ -53,19 +53,7 @@ void LandingDip::Advance(float dt) {
 }
 
 void FovKick::Setup(Camera* camera) {
-  camera_ = camera ? &camera->gameObject() : nullptr;
   if (camera) originalFov_ = camera->fieldOfView;
-  amount_ = 0;
-  target_ = 0;
-}
-
-void FovKick::Advance(float dt) {
-  Camera* camera = camera_ ? camera_->GetComponent<Camera>() : nullptr;
-  if (!camera) return;
-  const float time = target_ ? TimeToIncrease : TimeToDecrease;
-  const float step = time > 0 ? dt / time : 1;
-  amount_ = MoveTowards(amount_, static_cast<float>(target_), step);
-  camera->fieldOfView = originalFov_ + FOVIncrease * amount_;
 }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 #pragma once
 // Small camera effects the movement controller owns as plain objects: the walking head bob, the
-// dip after a landing and the field-of-view kick. Each is advanced with the time step it is given.
+// dip after a landing and the field-of-view kick's settings. The bob and the dip advance by the time
+// step they are given.
 
 #include "platform/engine.h"
 
@@ -36,7 +37,6 @@ class LandingDip {
   void Start();
   void Advance(float dt);
   float Offset() const { return offset_; }
-  bool active() const { return phase_ != 0; }
 
  private:
   int phase_ = 0;  // 0 idle, 1 going down, 2 coming back
@@ -44,7 +44,8 @@ class LandingDip {
   float offset_ = 0;
 };
 
-// Widens the field of view while running and narrows it back (switched by the walking flag).
+// The running field-of-view kick's settings, kept for scene data: the controller never kicks (the
+// player rig has m_UseFovKick off). Setup notes the camera's field of view at start.
 class FovKick {
  public:
   float FOVIncrease = 3;      // degrees
@@ -52,16 +53,10 @@ class FovKick {
   float TimeToDecrease = 1;   // seconds
 
   void Setup(Camera* camera);
-  void KickUp() { target_ = 1; }
-  void KickDown() { target_ = 0; }
-  void Advance(float dt);
   float originalFov() const { return originalFov_; }
 
  private:
-  ObjectRef camera_;  // the camera's object; it may go away
   float originalFov_ = 60;
-  float amount_ = 0;  // 0..1 of FOVIncrease
-  int target_ = 0;
 };
 
 }  // namespace cw

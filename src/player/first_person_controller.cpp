@@ -53,24 +53,24 @@ void FirstPersonController::Start() {
 }
 
 void FirstPersonController::Update() {
-  // 1. Speed, from the stance and the drink.
+  // Speed, from the stance and the drink.
   if (VariblesGlobal::PositionUP) m_RunSpeed = 4.0f + VariblesGlobal::EnergySpeed;
   else m_RunSpeed = 2.0f + 0.5f * VariblesGlobal::EnergySpeed;
-  // 2. Look.
+  // Look.
   RotateView();
-  // 3. Jump request for the next physics step.
+  // A jump request waits for the next physics step.
   m_Jump = JumpAxis;
   m_JumpBob.Advance(engine().deltaTime());
   if (!m_Capsule) return;
   const bool grounded = m_Capsule->isGrounded();
-  // 4. Landing.
+  // Landing: the dip, the sound, and no fall speed carried into the ground.
   if (!m_PreviouslyGrounded && grounded) {
     m_JumpBob.Start();
     PlayLandingSound();
     m_MoveDir.y = 0;
     m_Jumping = false;
   }
-  // 5. Walked off an edge: fall from rest, not with the stick-to-ground speed.
+  // Walked off an edge: fall from rest, not with the stick-to-ground speed.
   if (!grounded && !m_Jumping && m_PreviouslyGrounded) m_MoveDir.y = 0;
   m_PreviouslyGrounded = grounded;
 }
@@ -83,21 +83,21 @@ void FirstPersonController::FixedUpdate() {
   if (!m_Capsule || !m_Capsule->isActiveAndEnabled()) return;
   const float dt = engine().fixedDeltaTime();
   float speed = 0;
-  // 1. Input.
+  // The stick's direction and the speed for it.
   GetInput(speed);
-  // 2. Along the body's facing.
+  // Along the body's facing.
   Vec3 desiredMove = transform().forward() * m_Input.y + transform().right() * m_Input.x;
-  // 3. Onto the surface below, so that slopes are walked at full speed.
+  // Onto the surface below, so that slopes are walked at full speed.
   RaycastHit hit;
   Vec3 normal = kUp;
   if (engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
                                     kAllLayers, &gameObject()))
     normal = hit.normal;
   desiredMove = Normalized(ProjectOnPlane(desiredMove, normal));
-  // 4. Horizontal speed.
+  // Horizontal speed.
   m_MoveDir.x = desiredMove.x * speed;
   m_MoveDir.z = desiredMove.z * speed;
-  // 5. Vertical: pressed to the ground, or falling.
+  // Vertical: pressed to the ground (or jumping off it), or falling.
   if (m_Capsule->isGrounded()) {
     m_MoveDir.y = -m_StickToGroundForce;
     if (m_Jump) {
@@ -109,9 +109,9 @@ void FirstPersonController::FixedUpdate() {
   } else {
     m_MoveDir += engine().physics().gravity() * m_GravityMultiplier * dt;
   }
-  // 6. Move.
+  // The capsule moves by collide-and-slide.
   m_CollisionFlags = m_Capsule->Move(m_MoveDir * dt);
-  // 7-9. Footsteps, camera, pointer.
+  // Footsteps, the camera's bob, the pointer lock.
   ProgressStepCycle(speed);
   UpdateCameraPosition(speed);
   m_MouseLook.UpdateCursorLock();

@@ -41,10 +41,10 @@ class FirstPersonController : public Component {
   std::vector<std::string> m_FootstepSounds;  // element 0 is the last one played
   std::string m_JumpSound;
   std::string m_LandSound;
-  float TimeLeftenergy = 0;  // not used
+  float TimeLeftenergy = 0;  // kept for scene data; nothing reads it
   ObjectRef m_Camera;        // the main camera's object, taken at start
   bool m_Jump = false;
-  float m_YRotation = 0;  // not used
+  float m_YRotation = 0;  // kept for scene data; nothing reads it
   Vec2 m_Input{0, 0};
   Vec3 m_MoveDir{0};  // units per second
   CharacterController* m_Capsule = nullptr;  // on this object

@@ -16,7 +16,7 @@ class FixedTouchField : public Component {
   Vec2 PointerOld{0, 0};
   int PointerId = 0;
   bool Pressed = false;
-  float TimeLeft = 5;  // not used
+  float TimeLeft = 5;  // kept for scene data; nothing reads it
 
   void Start() override;
   void Update() override;

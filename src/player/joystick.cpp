@@ -1,7 +1,6 @@
 #include "player/joystick.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/execution_order.h"
 #include "platform/engine.h"
@@ -15,41 +14,12 @@ Vec2 ClampToUnit(Vec2 v) {
   const float l = glm::length(v);
   return l > 1.0f ? v / l : v;
 }
-
-// Canvas units are the reference resolution scaled to the screen by the geometric mean of both
-// axes, as the event system lays elements out for its hit tests.
-float CanvasScale(const Canvas& canvas, Vec2 screen) {
-  const Vec2 ref = canvas.referenceResolution;
-  if (ref.x <= 0 || ref.y <= 0) return 1;
-  return std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
-}
-
-// Lays out `o` inside its parent's rectangle, in canvas units; `scale` gets the canvas's scale.
-bool LayOut(const GameObject& o, Vec2 screen, UiRect& out, float& scale) {
-  if (auto* canvas = o.GetComponent<Canvas>()) {
-    scale = CanvasScale(*canvas, screen);
-    out = {0, 0, screen.x / scale, screen.y / scale};
-    return true;
-  }
-  auto* rt = o.GetComponent<RectTransform>();
-  if (!rt || !o.parent()) return false;
-  UiRect parent;
-  if (!LayOut(*o.parent(), screen, parent, scale)) return false;
-  const Vec2 lo(parent.x + parent.w * rt->anchorMin.x, parent.y + parent.h * rt->anchorMin.y);
-  const Vec2 hi(parent.x + parent.w * rt->anchorMax.x, parent.y + parent.h * rt->anchorMax.y);
-  const Vec2 size = (hi - lo) + rt->sizeDelta;
-  const Vec2 pivotAt = lo + (hi - lo) * rt->pivot + rt->anchoredPosition;
-  out = {pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y, size.x, size.y};
-  return true;
-}
 }  // namespace
 
 bool FixedJoystick::ScreenRect(UiRect& out) const {
-  UiRect r;
-  float s = 1;
-  if (!LayOut(gameObject(), engine().input().screenSize(), r, s)) return false;
-  out = {r.x * s, r.y * s, r.w * s, r.h * s};
-  return true;
+  auto r = cw::ScreenRect(gameObject(), engine().input().screenSize());
+  if (r) out = *r;
+  return r.has_value();
 }
 
 void FixedJoystick::SetInput(Vec2 direction) {

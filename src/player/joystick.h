@@ -29,7 +29,7 @@ class FixedJoystick : public Component {
   void OnPointerUp(const PointerEventData& event) override;
   bool HandlesPointer() const override { return true; }
 
-  // The base's rectangle in screen pixels, laid out up the RectTransform chain to its Canvas.
+  // The base's rectangle in screen pixels (the UI model's ScreenRect); false when not under a canvas.
   bool ScreenRect(UiRect& out) const;
 
   static void Register(Registry& r);

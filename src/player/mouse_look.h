@@ -24,7 +24,7 @@ class MouseLook {
   Quat m_CameraTargetRot = kIdentity;     // target local rotation of the camera (pitch)
   bool m_cursorIsLocked = true;
   Vec2 LookAxis{0, 0};  // finger movement since the last frame, screen pixels
-  float CameraY = 0;    // not used
+  float CameraY = 0;    // kept for scene data; nothing reads it
 
   void Init(const Transform& character, const Transform& camera);
   // One frame of look; `dt` is the frame time, used only when smoothing. Without a camera only

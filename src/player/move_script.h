@@ -2,7 +2,7 @@
 // The glue on "FPSController": copies the joystick into the controller's RunAxis (zero while the
 // player is hidden or being caught) and the touch field into the look control's LookAxis.
 //
-// Scene keys: State, TimerAchiev (kept, not used).
+// Scene keys: State, TimerAchiev (kept for scene data; nothing reads them).
 
 #include "platform/engine.h"
 
@@ -13,10 +13,10 @@ class Registry;
 class MoveScript : public Component {
  public:
   ObjectRef MoveJoystick;  // "Fixed Joystick"
-  ObjectRef JumpButton;    // "JoyButton", found and not used
+  ObjectRef JumpButton;    // "JoyButton", found at start; kept though nothing reads it
   ObjectRef TouchField;    // "TouchField"
-  int State = 0;           // not used
-  float TimerAchiev = 0;   // not used
+  int State = 0;           // kept for scene data; nothing reads it
+  float TimerAchiev = 0;   // kept for scene data; nothing reads it
 
   void Start() override;
   void Update() override;

@@ -1,23 +1,8 @@
 #include "render/ui_layout.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace cw {
-
-float CanvasScale(const Canvas& canvas, Vec2 screen) {
-  const Vec2 ref = canvas.referenceResolution;
-  if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  return std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
-}
-
-UiRect LayOutChild(const UiRect& parent, const RectTransform& rt) {
-  const Vec2 lo{parent.x + parent.w * rt.anchorMin.x, parent.y + parent.h * rt.anchorMin.y};
-  const Vec2 hi{parent.x + parent.w * rt.anchorMax.x, parent.y + parent.h * rt.anchorMax.y};
-  const Vec2 size = (hi - lo) + rt.sizeDelta;
-  const Vec2 pivotAt = lo + (hi - lo) * rt.pivot + rt.anchoredPosition;
-  return {pivotAt.x - size.x * rt.pivot.x, pivotAt.y - size.y * rt.pivot.y, size.x, size.y};
-}
 
 namespace {
 struct Walker {
@@ -29,8 +14,7 @@ struct Walker {
 
   void Walk(const GameObject& o, const UiRect& parent) {
     if (!o.activeSelf()) return;
-    const auto* rt = o.GetComponent<RectTransform>();
-    const UiRect r = rt ? LayOutChild(parent, *rt) : parent;
+    const UiRect r = LayoutRect(parent, o.GetComponent<RectTransform>());
     const auto* button = o.GetComponent<Button>();
     if (const auto* image = o.GetComponent<Image>(); image && image->enabled()) {
       UiItem item;
@@ -63,8 +47,8 @@ std::vector<UiItem> CollectUi(Engine& engine, Vec2 screen, const std::vector<con
   std::vector<UiItem> items;
   if (!engine.hasScene() || screen.x <= 0 || screen.y <= 0) return items;
   std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
-  for (GameObject* root : engine.scene().RootObjects())
-    if (const auto* canvas = root->GetComponent<Canvas>(); canvas && root->activeInHierarchy())
+  for (GameObject* root : engine.scene().AllObjects())
+    if (const auto* canvas = root->GetComponent<Canvas>(); canvas && !root->parent() && root->activeInHierarchy())
       canvases.emplace_back(canvas, root);
   // Higher sorting orders are drawn later, on top; equal ones keep scene order.
   std::stable_sort(canvases.begin(), canvases.end(),

@@ -12,13 +12,8 @@
 
 namespace cw {
 
-// Screen pixels per canvas unit: the reference resolution scaled to the screen by the geometric
-// mean of both axes, as the event system's hit test lays elements out. A zero-sized screen or
-// reference gives 1, never a division by zero.
-float CanvasScale(const Canvas& canvas, Vec2 screen);
-
-// The rectangle of a RectTransform inside its parent's rectangle (same units).
-UiRect LayOutChild(const UiRect& parent, const RectTransform& rt);
+// Canvases scale and rectangles lay out with the UI model's own CanvasScale and LayoutRect, the
+// ones the event system's hit test uses.
 
 struct UiItem {
   enum class Kind { kImage, kText };

@@ -19,7 +19,7 @@ int GameLoad::RandomNumber(int min, int max) {
 }
 
 void GameLoad::Start() {
-  // 1. Per-run fields.
+  // A play run starts clean: the per-run fields go back to their start values.
   VariblesGlobal::PlayerHide = 0;
   VariblesGlobal::SelectObject = "";
   VariblesGlobal::SelectObjectOld = "";
@@ -41,37 +41,38 @@ void GameLoad::Start() {
   StateSoundDog = 0;
   TimeAll = 0;
 
-  // 2.
+  // The dog's barks belong to chapter 2 only.
   sceneName = engine().activeSceneName();
 
-  // 3. In chapter 2 the blocking panel stays for the promo sequence to remove.
+  // Chapter 2 remembers where the meat lies; elsewhere the blocking panel goes (in chapter 2 the
+  // promo sequence removes it).
   if (sceneName == "game2") {
     if (GameObject* meat = engine().Find("gm_meat")) VariblesGlobal::game2_meatCoor = meat->transform().position();
   } else if (GameObject* panel = engine().Find("PanelBlock")) {
     engine().Destroy(panel);
   }
 
-  // 4.
+  // Switch the play camera off and at once on again.
   if (GameObject* cam = engine().Find("CameraFPS"))
     if (auto* camera = cam->GetComponent<Camera>()) {
       camera->SetEnabled(false);
       camera->SetEnabled(true);
     }
 
-  // 5. 1001 <= n <= 9998: always four digits.
+  // A fresh door code, shown on the wall: 1001 <= n <= 9998, always four digits.
   const int code = RandomNumber(1001, 9999);
   VariblesGlobal::CODEnumberGenerate = std::to_string(code);
   if (GameObject* text = engine().Find("textcode"))
     if (auto* mesh = text->GetComponent<TextMesh>()) mesh->text = VariblesGlobal::CODEnumberGenerate;
 
-  // 6.
+  // Each item goes to one of its tagged spots, and the spots go.
   PlaceItem("GreenKey", "gm_KeyGreen");
   PlaceItem("RedKey", "gm_KeyRed");
   PlaceItem("SpawnScrewdriver", "gm_screwdriver");
   PlaceItem("Kusachki", "gm_kusachki");
   PlaceItem("SpawnWheel", "gm_wheel1");
 
-  // 7-9. The mode mark.
+  // The mark of the game mode, and how hard a catch throws the view in it.
   if (VariblesGlobal::GameMode == 0) CreateOnCanvas(engine(), "UI/icoGhost", "icoGhost");
   if (VariblesGlobal::GameMode == 2) {
     CreateOnCanvas(engine(), "UI/icoDevil", "icoDevil");

@@ -63,7 +63,7 @@ bool VariblesGlobalText::IsTranslated(const std::string& language) {
 
 void VariblesGlobalText::Fill(const std::string& language) {
   Engine* engine = Engine::Current();
-  const auto assets = engine ? engine->config().assetsDir : std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets";
+  const auto assets = engine ? engine->config().assetsDir : FindAssetsDir();
   const Table& english = LoadTable(assets, "English");
   for (const auto& name : SlotNames()) {
     auto it = english.find(name);

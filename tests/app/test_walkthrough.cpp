@@ -72,10 +72,24 @@ TEST(Walkthrough, TheGrannyCatchesHimOnceAndLosesHimInTheCabinet) {
       << "she searches right beside the cabinet";
 }
 
-TEST(Walkthrough, TheSameScriptedRunReplaysExactly) {
-  DemoRun a = PlayDemo(3, 45), b = PlayDemo(3, 45);
-  EXPECT_EQ(a.journal, b.journal);
-  EXPECT_EQ(a.dump, b.dump);
+// FNV-1a over the journal and the final dump as text: any change to what the run does shows here.
+std::uint64_t Fingerprint(const DemoRun& run) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& text) {
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+  };
+  for (auto& e : run.journal) mix(e.dump());
+  mix(run.dump.dump());
+  return h;
+}
+
+// Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
+// in the commit.
+constexpr std::uint64_t kDemoFingerprint = 16446370315599879465ull;
+
+TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
+  DemoRun run = PlayDemo(3, 46);
+  EXPECT_EQ(Fingerprint(run), kDemoFingerprint) << "journal: " << run.journal.size() << " events";
 }
 
 }  // namespace

@@ -31,6 +31,18 @@ TEST(Hint, ShowsItsSentenceUnderTheCanvasForFiveSeconds) {
   EXPECT_EQ(h.Find("infobox"), nullptr) << "5.1 s in";
 }
 
+// Quarter seconds add up exactly: the box goes in the frame its five seconds reach zero, not after.
+TEST(Hint, TheBoxGoesInTheFrameItsTimeReachesZero) {
+  Harness h;
+  h.Scene(kCanvas);
+  h.Frame();
+  ASSERT_TRUE(OpenHint(h.engine(), "exact"));
+  h.Frames(19, 0.25f);
+  EXPECT_NE(h.Find("infobox"), nullptr) << "4.75 s shown";
+  h.Frame(0.25f);
+  EXPECT_EQ(h.Find("infobox"), nullptr) << "5 s shown";
+}
+
 TEST(Hint, ASecondHintWhileOneIsOpenIsDropped) {
   Harness h;
   h.Scene(kCanvas);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/device/device.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/input.h"

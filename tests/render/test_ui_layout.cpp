@@ -34,7 +34,7 @@ TEST(UiLayout, AnchorsPivotsAndStretching) {
     rt.anchoredPosition = c.position;
     rt.sizeDelta = c.size;
     rt.pivot = c.pivot;
-    ExpectRect(LayOutChild(parent, rt), c.want.x, c.want.y, c.want.w, c.want.h);
+    ExpectRect(LayoutRect(parent, &rt), c.want.x, c.want.y, c.want.w, c.want.h);
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/headless_driver.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/input.h"
 #include "state/varibles_global.h"
 

@@ -1,8 +1,8 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
 
 namespace cw {
 
@@ -10,19 +10,26 @@ Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
 const std::string& Component::typeName() const { return type_->name; }
 
+void Component::NotifyEnable() {
+  enableNotified_ = true;
+  object_->scene().Enabled(*this);
+  OnEnable();
+}
+
+void Component::NotifyDisable() {
+  enableNotified_ = false;
+  object_->scene().Disabled(*this);
+  OnDisable();
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!object_->activeInHierarchy() || !awoken_) return;
-  if (enabled && !enableNotified_) {
-    enableNotified_ = true;
-    OnEnable();
-  } else if (!enabled && enableNotified_) {
-    enableNotified_ = false;
-    OnDisable();
-  }
+  if (enabled && !enableNotified_) NotifyEnable();
+  else if (!enabled && enableNotified_) NotifyDisable();
 }
 
 }  // namespace cw

@@ -56,8 +56,6 @@ class Component {
   // True for UI components that take pointer presses themselves (touch fields, joysticks): the
   // event system sends a press to the first object up the hierarchy that has one, or a Button.
   virtual bool HandlesPointer() const { return false; }
-  // Called once after the scene or template that made it is fully built and its references resolved.
-  virtual void OnLoaded() {}
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
@@ -77,12 +75,16 @@ class Component {
   friend class Registry;
   friend class SceneBuilder;
   friend class Engine;
+  // Set the enabled state the hooks saw, keep the scene's phase lists in step, then call the hook.
+  void NotifyEnable();
+  void NotifyDisable();
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool startQueued_ = false;     // waiting in the scene's list of pending starts
   std::uint64_t sequence_ = 0;   // creation order across the scene
 };
 

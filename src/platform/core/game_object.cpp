@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 
 namespace cw {
@@ -85,16 +85,20 @@ void GameObject::SetTag(std::string tag) {
   scene_.IndexTag(*this);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+// Children depend only on their own flag and their parent's cached one, so an unchanged value ends
+// the walk.
+void GameObject::RefreshActive() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (GameObject* child : children_) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  RefreshActive();
   if (was != activeInHierarchy()) PropagateActive(was);
 }
 
@@ -110,13 +114,9 @@ void GameObject::PropagateActive(bool wasActive) {
         c->awoken_ = true;
         c->Awake();
       }
-      if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) {
-        c->enableNotified_ = true;
-        c->OnEnable();
-      }
+      if (c->enabled_ && !c->enableNotified_ && activeInHierarchy()) c->NotifyEnable();
     } else if (c->enableNotified_) {
-      c->enableNotified_ = false;
-      c->OnDisable();
+      c->NotifyDisable();
     }
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
@@ -151,6 +151,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  RefreshActive();
   ++scene_.hierarchyEpoch_;
   if (keepWorld) {
     transform_.SetPosition(worldPos);
@@ -181,17 +182,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 Component& GameObject::AddComponent(std::string_view typeName) {
-  const ComponentType* type = scene_.engine().registry().Find(typeName);
+  const ComponentType* type = scene_.registry().Find(typeName);
   if (!type) throw std::logic_error("unknown component type: " + std::string(typeName));
-  AttachComponent(scene_.engine().registry().Create(*type));
+  AttachComponent(scene_.registry().Create(*type));
   Component& c = *components_.back();
   if (activeInHierarchy()) {
     c.awoken_ = true;
     c.Awake();
-    if (c.enabled_) {
-      c.enableNotified_ = true;
-      c.OnEnable();
-    }
+    if (c.enabled_) c.NotifyEnable();
   }
   return c;
 }

@@ -73,7 +73,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -118,14 +118,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Engine;
   void AttachComponent(std::unique_ptr<Component> c);
   void PropagateActive(bool wasActive);
+  void RefreshActive();
   void MarkMoved();
 
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // cached: own flag and every ancestor's
   bool pendingDestroy_ = false;
-  bool removing_ = false;
   std::uint64_t sequence_;
   std::string resourcePath_;
   Transform transform_;

@@ -31,6 +31,15 @@ std::vector<std::string> Registry::Names() const {
 
 // --- Field codecs ------------------------------------------------------------------------------
 
+BuildContext& PlainValueContext() {
+  struct NoReferences : BuildContext {
+    GameObject* Resolve(const std::string&) override { return nullptr; }
+    void Defer(std::function<void()>) override { throw FieldError("an object reference is not allowed here"); }
+  };
+  static NoReferences context;
+  return context;
+}
+
 namespace {
 float ReadFloat(const nlohmann::json& j) {
   if (!j.is_number()) throw FieldError("expected a number, got " + std::string(j.type_name()));

@@ -44,9 +44,24 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, BuildContext&)> set;
 };
 
+// The per-frame hooks a type overrides; each frame phase calls only the types that have its hook.
+enum HookBits : unsigned { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookOnGUI = 8 };
+
+template <class T>
+constexpr unsigned OverriddenHooks() {
+  using Hook = void (Component::*)();
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Start), Hook>) hooks |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) hooks |= kHookOnGUI;
+  return hooks;
+}
+
 struct ComponentType {
   std::string name;
   int executionOrder = 0;  // lower runs first in every phase; 0 for most types
+  unsigned hooks = 0;      // HookBits
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, FieldInfo, std::less<>> fields;
@@ -110,6 +125,16 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Reads a plain value (number, vector, colour) outside a component, with its codec's checks:
+// scene settings and object transforms go through the same rules as fields.
+BuildContext& PlainValueContext();
+template <class T>
+T ReadPlainValue(const nlohmann::json& j) {
+  T out{};
+  FieldCodec<T>::Read(j, out, PlainValueContext());
+  return out;
+}
+
 template <class T>
 class TypeBuilder {
  public:
@@ -172,6 +197,7 @@ class Registry {
     auto& type = types_[name];
     type.name = name;
     type.cppType = typeid(T);
+    type.hooks = OverriddenHooks<T>();
     type.create = [] { return std::make_unique<T>(); };
     byCpp_.insert_or_assign(std::type_index(typeid(T)), &type);
     return TypeBuilder<T>(type);

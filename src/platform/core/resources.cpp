@@ -1,24 +1,44 @@
 #include "platform/core/resources.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace cw {
 
 namespace {
 constexpr int kMaxDepth = 64;
+
+// Deepest nesting of arrays and objects, counted outside strings. (The parser's callback form could
+// count it too, but costs time quadratic in the number of elements.)
+int NestingDepth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
+}  // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
   if (text.find('\0') != std::string::npos) throw LoadError(what + ": contains a NUL byte");
-  bool tooDeep = false;
-  auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return true;
-  };
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text, limitDepth);
+    doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     std::string msg = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the useful part
@@ -30,7 +50,8 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
     auto pos = msg.find("] ");
     throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos + 2)));
   }
-  if (tooDeep) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (NestingDepth(text) > kMaxDepth)
+    throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   return doc;
 }
 
@@ -40,6 +61,35 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   std::stringstream buffer;
   buffer << in.rdbuf();
   return ParseJsonText(buffer.str(), file.string());
+}
+
+std::filesystem::path FindAssetsDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // A folder named on purpose that turns out wrong is a mistake to report, not to search past.
+  if (const char* env = std::getenv("CREAKWOOD_ASSETS"); env && *env) {
+    if (fs::is_directory(fs::path(env) / "scenes", ec)) return env;
+    throw LoadError(std::string("CREAKWOOD_ASSETS names ") + env + ", which has no scenes/ folder");
+  }
+  std::vector<fs::path> candidates;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      candidates.push_back(dir / "assets");
+      if (dir == dir.root_path()) break;
+    }
+  candidates.push_back(fs::current_path(ec) / "assets");
+  std::string looked;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const fs::path& dir = candidates[i];
+    if (std::find(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(i), dir) !=
+        candidates.begin() + static_cast<std::ptrdiff_t>(i))
+      continue;  // the working directory may be the executable's
+    if (fs::is_directory(dir / "scenes", ec)) return dir;
+    looked += "\n  " + dir.string();
+  }
+  throw LoadError("no assets folder (one holding scenes/) found; set CREAKWOOD_ASSETS or pass --assets. Looked in:" +
+                  looked);
 }
 
 const Template* Resources::Load(const std::string& path) {

@@ -28,6 +28,14 @@ struct Template {
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 nlohmann::json ParseJsonText(const std::string& text, const std::string& what);
 
+// The game's assets folder (the one holding scenes/), looked for in this order:
+//   1. $CREAKWOOD_ASSETS, when set (and then only there);
+//   2. "assets" beside the executable (an installed game);
+//   3. "assets" in each folder above the executable (a build tree inside the source tree);
+//   4. "assets" in the working directory.
+// LoadError listing every place looked in when none has one.
+std::filesystem::path FindAssetsDir();
+
 class Resources {
  public:
   explicit Resources(std::filesystem::path dir) : dir_(std::move(dir)) {}

@@ -2,30 +2,33 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/journal.h"
 #include "platform/core/registry.h"
 
 namespace cw {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name)
+    : engine_(engine), registry_(registry), journal_(journal), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-  auto object = std::make_shared<GameObject>(*this, std::move(name), nextSequence_++);
+  const std::uint64_t sequence = nextSequence_++;
+  auto object = std::make_shared<GameObject>(*this, std::move(name), sequence);
   GameObject& o = *object;
-  objects_.push_back(std::move(object));
+  objects_.emplace_hint(objects_.end(), sequence, std::move(object));
   IndexName(o);
   IndexTag(o);
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
+    o.RefreshActive();
   }
   return o;
 }
 
-static GameObject* FirstActive(const std::unordered_map<std::string, std::vector<GameObject*>>& index,
-                               std::string_view key) {
+template <class Index>
+static GameObject* FirstActive(const Index& index, std::string_view key) {
   auto it = index.find(std::string(key));
   if (it == index.end()) return nullptr;
   for (GameObject* o : it->second)
@@ -47,20 +50,13 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 
 GameObject* Scene::FindIncludingInactive(std::string_view name) const {
   auto it = byName_.find(std::string(name));
-  return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
+  return it == byName_.end() || it->second.empty() ? nullptr : *it->second.begin();
 }
 
 std::vector<GameObject*> Scene::AllObjects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());
-  for (auto& o : objects_) out.push_back(o.get());
-  return out;
-}
-
-std::vector<GameObject*> Scene::RootObjects() const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->parent_) out.push_back(o.get());
+  for (auto& [sequence, o] : objects_) out.push_back(o.get());
   return out;
 }
 
@@ -68,52 +64,60 @@ std::shared_ptr<GameObject> Scene::Share(const GameObject& object) const {
   return const_cast<GameObject&>(object).weak_from_this().lock();
 }
 
-// Indexes keep creation order, so the first active entry is the one a find returns.
-static void InsertOrdered(std::vector<GameObject*>& list, GameObject& o) {
-  auto pos = std::upper_bound(list.begin(), list.end(), &o,
-                              [](const GameObject* a, const GameObject* b) { return a->sequence() < b->sequence(); });
-  list.insert(pos, &o);
-}
-
-static void EraseFrom(std::unordered_map<std::string, std::vector<GameObject*>>& index, const std::string& key,
-                      GameObject& o) {
+template <class Index>
+static void EraseFrom(Index& index, const std::string& key, GameObject& o) {
   auto it = index.find(key);
   if (it == index.end()) return;
-  auto& list = it->second;
-  list.erase(std::remove(list.begin(), list.end(), &o), list.end());
-  if (list.empty()) index.erase(it);
+  it->second.erase(&o);
+  if (it->second.empty()) index.erase(it);
 }
 
-void Scene::IndexName(GameObject& o) { InsertOrdered(byName_[o.name_], o); }
+void Scene::IndexName(GameObject& o) { byName_[o.name_].insert(&o); }
 void Scene::UnindexName(GameObject& o) { EraseFrom(byName_, o.name_, o); }
-void Scene::IndexTag(GameObject& o) { InsertOrdered(byTag_[o.tag_], o); }
+void Scene::IndexTag(GameObject& o) { byTag_[o.tag_].insert(&o); }
 void Scene::UnindexTag(GameObject& o) { EraseFrom(byTag_, o.tag_, o); }
 
-void Scene::Register(Component& c) {
-  c.sequence_ = nextSequence_++;
-  const int order = c.type_ ? c.type_->executionOrder : 0;
-  auto orderOf = [](const Component* x) { return x->type_ ? x->type_->executionOrder : 0; };
-  std::size_t pos = components_.size();
-  for (std::size_t i = 0; i < components_.size(); ++i)
-    if (components_[i] && orderOf(components_[i]) > order) {
-      pos = i;
-      break;
-    }
-  components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(pos), &c);
+bool Scene::ByExecutionOrder::operator()(const Component* a, const Component* b) const {
+  const int oa = a->type_ ? a->type_->executionOrder : 0;
+  const int ob = b->type_ ? b->type_->executionOrder : 0;
+  return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
 }
 
-void Scene::Unregister(Component& c) {
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) {
-    *it = nullptr;
-    componentsDirty_ = true;
+namespace {
+unsigned HooksOf(const Component& c) { return c.type().hooks; }
+constexpr unsigned kPhaseHook[] = {kHookFixedUpdate, kHookUpdate, kHookOnGUI};
+}  // namespace
+
+void Scene::Register(Component& c) { c.sequence_ = nextSequence_++; }
+
+void Scene::Enabled(Component& c) {
+  if (c.started_) {
+    for (int p = 0; p < kPhaseCount; ++p)
+      if (HooksOf(c) & kPhaseHook[p]) phases_[p].insert(&c);
+  } else if (!c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
   }
 }
 
-std::vector<Component*> Scene::PendingStarts() const {
+void Scene::Disabled(Component& c) {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (HooksOf(c) & kPhaseHook[p]) phases_[p].erase(&c);
+}
+
+void Scene::Started(Component& c) {
+  c.started_ = true;
+  if (c.enableNotified_) Enabled(c);
+}
+
+std::vector<Component*> Scene::TakePendingStarts() {
   std::vector<Component*> out;
-  for (Component* c : components_)
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled() && !c->object_->pendingDestroy_) out.push_back(c);
+  for (Component* c : pendingStarts_) {
+    c->startQueued_ = false;
+    if (!c->started_ && c->enableNotified_ && !c->object_->pendingDestroy_) out.push_back(c);
+  }
+  pendingStarts_.clear();
+  std::sort(out.begin(), out.end(), ByExecutionOrder{});
   return out;
 }
 
@@ -132,58 +136,49 @@ void Scene::FlushDestroyed() {
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (GameObject* root : queue) {
-      auto keep = Share(*root);
-      if (!keep) continue;
-      // Children first out of the indexes, parents last; OnDisable/OnDestroy see the tree intact.
-      std::vector<GameObject*> subtree{root};
-      for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
-      for (GameObject* o : subtree)
-        for (auto& c : o->components_) {
-          if (c->enableNotified_) {
-            c->enableNotified_ = false;
-            c->OnDisable();
-          }
-          c->OnDestroy();
-          Unregister(*c);
-        }
-      engine_.journal().Record("destroy", {{"name", root->name_}});
-      if (root->parent_) {
-        auto& siblings = root->parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
-        root->parent_ = nullptr;
-      }
-      for (GameObject* o : subtree) {
-        UnindexName(*o);
-        UnindexTag(*o);
-        o->removing_ = true;
-      }
-      objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                    [](const std::shared_ptr<GameObject>& p) { return p->removing_; }),
-                     objects_.end());
-    }
-  }
-  if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    componentsDirty_ = false;
+    for (GameObject* root : queue)
+      if (auto keep = Share(*root)) Remove(*root);
   }
 }
 
-void Scene::DestroyAll() {
-  for (auto& o : objects_)
+void Scene::Remove(GameObject& root) {
+  // Children first out of the indexes, parents last; OnDisable/OnDestroy see the tree intact.
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+  for (GameObject* o : subtree)
     for (auto& c : o->components_) {
-      if (c->enableNotified_) {
-        c->enableNotified_ = false;
-        c->OnDisable();
-      }
+      if (c->enableNotified_) c->NotifyDisable();
+      c->OnDestroy();
+      Disabled(*c);
+      if (c->startQueued_)
+        pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()), pendingStarts_.end());
+    }
+  journal_.Record("destroy", {{"name", root.name_}});
+  if (root.parent_) {
+    auto& siblings = root.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+    root.parent_ = nullptr;
+  }
+  for (GameObject* o : subtree) {
+    UnindexName(*o);
+    UnindexTag(*o);
+  }
+  for (GameObject* o : subtree) objects_.erase(o->sequence_);
+}
+
+void Scene::DestroyAll() {
+  for (auto& [sequence, o] : objects_)
+    for (auto& c : o->components_) {
+      if (c->enableNotified_) c->NotifyDisable();
       c->OnDestroy();
     }
-  components_.clear();
+  for (auto& list : phases_) list.clear();
+  pendingStarts_.clear();
   byName_.clear();
   byTag_.clear();
   destroyQueue_.clear();
-  for (auto& o : objects_) o->children_.clear(), o->parent_ = nullptr;
+  for (auto& [sequence, o] : objects_) o->children_.clear(), o->parent_ = nullptr;
   objects_.clear();
 }
 

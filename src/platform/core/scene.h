@@ -3,7 +3,9 @@
 // frame walks. Destroys are queued and flushed at the end of the frame, never while walking.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,26 +13,28 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 namespace cw {
 
 class Engine;
-class Registry;
+class Journal;
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name);
+  // The engine is only handed on to components; the scene itself needs the registry and journal.
+  Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
+  const Registry& registry() const { return registry_; }
   // The scene file's "settings" object (physics, navigation); empty for built-in scenes.
   const nlohmann::json& settings() const { return settings_; }
   void SetSettings(nlohmann::json s) { settings_ = std::move(s); }
 
-  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // First active-in-hierarchy object of that name (or tag) in creation order; nullptr if none.
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -38,13 +42,10 @@ class Scene {
   // Includes inactive objects: for tools and references set in data, not for game code.
   GameObject* FindIncludingInactive(std::string_view name) const;
   std::vector<GameObject*> AllObjects() const;  // creation order
-  std::vector<GameObject*> RootObjects() const;
   std::shared_ptr<GameObject> Share(const GameObject& object) const;
 
   // Marks the object and its children; they go at the end of the frame.
   void Destroy(GameObject& object);
-  void FlushDestroyed();
-  void DestroyAll();  // unload: OnDestroy for every component
 
   // Bumped on any change of any transform.
   std::uint64_t transformEpoch() const { return transformEpoch_; }
@@ -63,28 +64,61 @@ class Scene {
     draining_.clear();
   }
 
-  // Frame phases walk these in execution order, then creation order.
-  template <class F>
-  void ForEachComponent(F&& f) {
-    // Components added during the walk wait for the next phase.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i)
-      if (Component* c = components_[i]) f(*c);
-  }
-  std::vector<Component*> PendingStarts() const;
-
  private:
+  friend class Engine;
+  friend class SceneBuilder;
   friend class GameObject;
+  friend class Component;
   friend class Transform;
+  friend struct SceneTestAccess;
+
+  // The frame's phases, each walking only the components whose type overrides its hook.
+  enum Phase { kFixedUpdate, kUpdate, kOnGUI, kPhaseCount };
+  struct ByExecutionOrder {
+    bool operator()(const Component* a, const Component* b) const;
+  };
+  using PhaseList = std::set<Component*, ByExecutionOrder>;
+  struct ByCreation {
+    bool operator()(const GameObject* a, const GameObject* b) const { return a->sequence() < b->sequence(); }
+  };
+  // Name or tag to its objects in creation order, so the first active one is the one a find returns.
+  using ObjectIndex = std::unordered_map<std::string, std::set<GameObject*, ByCreation>>;
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  void FlushDestroyed();
+  void DestroyAll();  // unload: OnDisable and OnDestroy for every component
+  // Calls f on each started, active and enabled component of the phase, in execution order, then
+  // creation order. One that joins behind the walk's position is called in this walk, one that
+  // leaves before its turn is not.
+  template <class F>
+  void ForEachInPhase(Phase phase, F&& f) {
+    PhaseList& list = phases_[phase];
+    // Components are only freed at the end of the frame, so c still holds its place in the order.
+    auto it = list.begin();
+    while (it != list.end()) {
+      Component* c = *it;
+      f(*c);
+      it = list.upper_bound(c);
+    }
+  }
+  // Components waiting for Start: active, enabled and not yet started, in execution order, then
+  // creation order.
+  std::vector<Component*> TakePendingStarts();
+
   void Register(Component& c);
-  void Unregister(Component& c);
+  void Enabled(Component& c);   // became active and enabled
+  void Disabled(Component& c);  // stopped being so, or goes
+  void Started(Component& c);
   void IndexName(GameObject& o);
   void UnindexName(GameObject& o);
   void IndexTag(GameObject& o);
   void UnindexTag(GameObject& o);
   void MarkDestroyed(GameObject& o);
+  void Remove(GameObject& root);
 
   Engine& engine_;
+  const Registry& registry_;
+  Journal& journal_;
   std::string name_;
   nlohmann::json settings_ = nlohmann::json::object();
   std::uint64_t nextSequence_ = 1;
@@ -92,12 +126,17 @@ class Scene {
   std::uint64_t hierarchyEpoch_ = 1;
   // Two buffers swapped on each drain, so steady frames allocate nothing.
   std::vector<std::weak_ptr<GameObject>> moved_, draining_;
-  std::vector<std::shared_ptr<GameObject>> objects_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
-  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
-  std::vector<Component*> components_;  // execution order, then creation order; null once removed
+  std::map<std::uint64_t, std::shared_ptr<GameObject>> objects_;  // by creation order
+  ObjectIndex byName_;
+  ObjectIndex byTag_;
+  PhaseList phases_[kPhaseCount];
+  std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
-  bool componentsDirty_ = false;
 };
+
+template <class T>
+T& GameObject::AddComponent() {
+  return static_cast<T&>(AddComponent(scene().registry().TypeOf<T>().name));
+}
 
 }  // namespace cw

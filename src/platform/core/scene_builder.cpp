@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
 
 namespace cw {
 
@@ -10,19 +11,9 @@ namespace {
 const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",   "active",     "position", "rotation",
                                                         "scale",    "components", "children", "template"};
 constexpr int kMaxIncludeDepth = 16;
-
-Vec3 ReadVec3(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 3) throw FieldError("expected an array of 3 numbers");
-  Vec3 v;
-  for (int i = 0; i < 3; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) throw FieldError("expected an array of 3 numbers");
-    v[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
-  return v;
-}
 }  // namespace
 
-SceneBuilder::SceneBuilder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
+SceneBuilder::SceneBuilder(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {}
 
 void SceneBuilder::Fail(const std::string& file, const std::string& path, const std::string& key,
                         const std::string& problem) const {
@@ -53,7 +44,7 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
   if (auto it = desc.find("template"); it != desc.end()) {
     if (!it->is_string()) Fail(file, path, "template", "expected a resource path");
     if (includeDepth >= kMaxIncludeDepth) Fail(file, path, "template", "templates include each other too deeply");
-    const Template* t = engine_.LoadResource(it->get<std::string>());
+    const Template* t = resources_.Load(it->get<std::string>());
     if (!t) Fail(file, path, "template", "no template '" + it->get<std::string>() + "' in assets/resources");
     object = &BuildObject(t->root, parent, t->file.string(), parentPath, includeDepth + 1);
     if (desc.contains("name")) object->SetName(name);
@@ -72,12 +63,13 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
   if (auto it = desc.find("active"); it != desc.end()) {
     if (!it->is_boolean()) Fail(file, path, "active", "expected true or false");
     o.active_ = it->get<bool>();
+    o.RefreshActive();
   }
   for (const char* key : {"position", "rotation", "scale"}) {
     auto it = desc.find(key);
     if (it == desc.end()) continue;
     try {
-      Vec3 v = ReadVec3(*it);
+      const Vec3 v = ReadPlainValue<Vec3>(*it);
       if (key[0] == 'p') o.transform().SetLocalPosition(v);
       else if (key[0] == 'r') o.transform().SetLocalEulerAngles(v);
       else o.transform().SetLocalScale(v);
@@ -100,9 +92,9 @@ void SceneBuilder::AddComponent(GameObject& o, const nlohmann::json& desc, const
   auto typeIt = desc.find("type");
   if (typeIt == desc.end() || !typeIt->is_string()) Fail(file, path, "type", "a component needs a \"type\" string");
   const std::string typeName = typeIt->get<std::string>();
-  const ComponentType* type = engine_.registry().Find(typeName);
+  const ComponentType* type = scene_.registry().Find(typeName);
   if (!type) Fail(file, path, "type", "unknown component type '" + typeName + "'");
-  auto component = engine_.registry().Create(*type);
+  auto component = scene_.registry().Create(*type);
   Component& c = *component;
   o.AttachComponent(std::move(component));
   for (auto& [key, value] : desc.items()) {
@@ -141,8 +133,6 @@ void SceneBuilder::Finish() {
     } catch (const FieldError& e) { Fail(d.file, d.path, d.key, e.what()); }
   }
   deferred_.clear();
-  for (GameObject* o : built_)
-    for (auto& c : o->components()) c->OnLoaded();
 }
 
 }  // namespace cw

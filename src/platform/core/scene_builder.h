@@ -13,17 +13,17 @@
 
 namespace cw {
 
-class Engine;
+class Resources;
 class Scene;
 class GameObject;
 
 class SceneBuilder : public BuildContext {
  public:
-  SceneBuilder(Engine& engine, Scene& scene);
+  SceneBuilder(Scene& scene, Resources& resources);
 
   // Builds one object tree from `desc`; `file` names the data file for messages.
   GameObject& Build(const nlohmann::json& desc, GameObject* parent, const std::string& file);
-  // Resolves references by name, then tells components they are loaded. Call once, before Awaken.
+  // Resolves references by name. Call once, before Awaken.
   void Finish();
   const std::vector<GameObject*>& roots() const { return roots_; }
 
@@ -37,8 +37,8 @@ class SceneBuilder : public BuildContext {
   [[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& key,
                          const std::string& problem) const;
 
-  Engine& engine_;
   Scene& scene_;
+  Resources& resources_;
   std::vector<GameObject*> built_;
   std::vector<GameObject*> roots_;
   struct Deferred {

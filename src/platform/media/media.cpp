@@ -1,6 +1,6 @@
 #include "platform/media/media.h"
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace cw {
 

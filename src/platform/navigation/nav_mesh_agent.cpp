@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/navigation_world.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/physics/collider.h"

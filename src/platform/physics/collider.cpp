@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -85,9 +85,10 @@ void CharacterController::AppendWorldTriangles(std::vector<Vec3>&, std::vector<i
 namespace {
 // The Bullet body, built now if it was waiting; nullptr while the body is out of the world.
 btRigidBody* BulletBody(const Rigidbody& rb) {
-  if (!rb.internal || !rb.internal->inWorld) return nullptr;
-  if (!rb.internal->actor || rb.internal->actor->rebuild || !rb.internal->actor->bullet) rb.internal->world->Prepare();
-  return rb.internal->actor ? rb.internal->actor->rigidBody() : nullptr;
+  auto* state = PhysicsWorld::Impl::StateIf(rb);
+  if (!state || !state->inWorld) return nullptr;
+  if (!state->actor || state->actor->rebuild || !state->actor->bullet) state->world->Prepare();
+  return state->actor ? state->actor->rigidBody() : nullptr;
 }
 
 btRigidBody* MovableBody(const Rigidbody& rb) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/physics_world.h"
 
 namespace cw {
 
@@ -32,6 +33,9 @@ class Collider : public Component {
   // otherwise read when the collider enters the world.
   void Refresh();
 
+ private:
+  friend struct PhysicsWorld::Impl;
+  friend class CharacterController;
   struct Internal;  // Bullet state, owned by the physics world
   Internal* internal = nullptr;
 };
@@ -89,6 +93,8 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ private:
+  friend struct PhysicsWorld::Impl;
   struct Internal;
   Internal* internal = nullptr;
 };

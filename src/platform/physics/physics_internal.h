@@ -178,6 +178,8 @@ struct PhysicsWorld::Impl {
   void ForgetBody(Rigidbody& b);
   Collider::Internal& StateOf(Collider& c);
   Rigidbody::Internal& StateOf(Rigidbody& b);
+  // The state if there is one yet, for helpers outside the world.
+  static Rigidbody::Internal* StateIf(const Rigidbody& b) { return b.internal; }
   void RebuildCollider(Collider& c);  // shape fields changed
 
   // Building.

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -784,8 +784,9 @@ PairKey PhysicsWorld::Impl::KeyOf(Collider* a, Collider* b) const {
 namespace {
 Vec3 VelocityOf(const Actor& a) {
   if (const btRigidBody* body = a.rigidBody()) return ToVec(body->getLinearVelocity());
-  if (a.kind == Actor::Kind::kTrigger && a.body && a.body->internal && a.body->internal->actor)
-    if (const btRigidBody* carrier = a.body->internal->actor->rigidBody()) return ToVec(carrier->getLinearVelocity());
+  auto* carried = a.kind == Actor::Kind::kTrigger && a.body ? PhysicsWorld::Impl::StateIf(*a.body) : nullptr;
+  if (carried && carried->actor)
+    if (const btRigidBody* carrier = carried->actor->rigidBody()) return ToVec(carrier->getLinearVelocity());
   if (a.kind == Actor::Kind::kCharacter) return static_cast<const CharacterController*>(a.colliders.front())->velocity();
   return Vec3(0);
 }

@@ -47,9 +47,11 @@ class PhysicsWorld {
 
   // Engine-internal state (Bullet); only the physics components use it.
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  friend class Collider;
+  friend class Rigidbody;
+  Impl& impl() { return *impl_; }
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/media/media.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"
@@ -48,26 +48,6 @@ void Input::WorldRelease() {
 // --- UI hit testing ----------------------------------------------------------------------------
 
 namespace {
-struct Layout {
-  float scale = 1;  // screen pixels per canvas unit
-};
-
-// Canvas units: the reference resolution scaled to the screen by the geometric mean of both axes.
-float CanvasScale(const Canvas& canvas, Vec2 screen) {
-  Vec2 ref = canvas.referenceResolution;
-  if (ref.x <= 0 || ref.y <= 0) return 1;
-  return std::sqrt((screen.x / ref.x) * (screen.y / ref.y));
-}
-
-UiRect ChildRect(const UiRect& parent, const RectTransform* rt) {
-  if (!rt) return parent;
-  Vec2 minPt{parent.x + parent.w * rt->anchorMin.x, parent.y + parent.h * rt->anchorMin.y};
-  Vec2 maxPt{parent.x + parent.w * rt->anchorMax.x, parent.y + parent.h * rt->anchorMax.y};
-  Vec2 size = (maxPt - minPt) + rt->sizeDelta;
-  Vec2 pivotPos = minPt + (maxPt - minPt) * rt->pivot + rt->anchoredPosition;
-  return {pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y, size.x, size.y};
-}
-
 bool IsRaycastTarget(const GameObject& o) {
   if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
   if (auto* txt = o.GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
@@ -77,7 +57,7 @@ bool IsRaycastTarget(const GameObject& o) {
 // Depth first in child order: later hits are drawn on top of earlier ones.
 void Walk(const GameObject& o, const UiRect& parentRect, Vec2 p, GameObject*& top) {
   if (!o.activeSelf()) return;
-  UiRect r = ChildRect(parentRect, o.GetComponent<RectTransform>());
+  UiRect r = LayoutRect(parentRect, o.GetComponent<RectTransform>());
   if (IsRaycastTarget(o) && r.Contains(p)) top = const_cast<GameObject*>(&o);
   for (GameObject* child : o.children()) Walk(*child, r, p, top);
 }

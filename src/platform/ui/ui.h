@@ -14,8 +14,8 @@
 
 namespace cw {
 
-// Screen-space root. UI elements below it are laid out against the reference resolution, scaled
-// to the screen by width.
+// Screen-space root. UI elements below it are laid out in canvas units: the reference resolution
+// scaled to the screen by the geometric mean of the width and height ratios (CanvasScale).
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1920, 1080};
@@ -38,6 +38,17 @@ struct UiRect {
   float x = 0, y = 0, w = 0, h = 0;
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+// Screen pixels per canvas unit: sqrt((screen.w / ref.w) * (screen.h / ref.h)); 1 for a zero-sized
+// screen or reference, never a division by zero.
+float CanvasScale(const Canvas& canvas, Vec2 screenSize);
+// The rectangle of an element inside its parent's, in canvas units; without a RectTransform an
+// element spans its parent.
+UiRect LayoutRect(const UiRect& parent, const RectTransform* rt);
+// An element's rectangle in screen pixels, laid out from the Canvas at the root of its hierarchy:
+// the rectangle the event system's hit test uses and the window draws. nullopt when the root has
+// no Canvas.
+std::optional<UiRect> ScreenRect(const GameObject& element, Vec2 screenSize);
 
 class Text : public Component {
  public:

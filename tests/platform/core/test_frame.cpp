@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "state/game_load.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
@@ -41,6 +42,15 @@ class Probe : public Component {
 
 class Early : public Probe {};
 
+// Where the object named `watched` stands in Update and in OnGUI, frame by frame.
+class Watcher : public Component {
+ public:
+  std::string watched;
+  std::vector<Vec3> atUpdate, atGui;
+  void Update() override { atUpdate.push_back(engine().Find(watched)->transform().position()); }
+  void OnGUI() override { atGui.push_back(engine().Find(watched)->transform().position()); }
+};
+
 const Registry& TestRegistry() {
   static const Registry r = [] {
     Registry reg;
@@ -54,6 +64,7 @@ const Registry& TestRegistry() {
         .Op("Hide", &Probe::Hide)
         .Op("GoToOther", &Probe::GoToOther);
     reg.Add<Early>("Early").Field("label", &Early::label).Order(-50);
+    reg.Add<Watcher>("Watcher");
     return reg;
   }();
   return r;
@@ -101,12 +112,80 @@ TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(h.Count("destroy", "name", "Victim"), 1);
 }
 
-TEST_F(FrameTest, InstantiatedObjectsAreFoundAtOnceAndStartBeforeTheirFirstUpdate) {
-  h.Scene(R"([{"name": "Spawner", "components": [{"type": "Probe", "label": "s", "spawn": "UI/icoGhost"}]}])");
+// A template with a Probe of its own, so its Start shows in the calls.
+TEST_F(FrameTest, ObjectsCreatedDuringStartAreFoundAtOnceAndStartInTheSameFrameBeforeAnyUpdate) {
+  WriteFile(h.dir() / "resources" / "Test" / "Spawned.json",
+            R"({"name": "Spawned", "components": [{"type": "Probe", "label": "n"}]})");
+  RunOptions o = Options();
+  o.assetsDir = h.dir();
+  Harness h2(o);
+  h2.Scene(R"([{"name": "Spawner", "components": [{"type": "Probe", "label": "s", "spawn": "Test/Spawned"}]}])");
+  gCalls.clear();
+  h2.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"s.Start", "n.Awake", "n.OnEnable", "s.spawnFound", "n.Start",
+                                              "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update", "s.OnGUI",
+                                              "n.OnGUI"}));
+  EXPECT_EQ(h2.Count("instantiate", "resource", "Test/Spawned"), 1);
+}
+
+TEST_F(FrameTest, DestroyDisablesBeforeItDestroysChildrenIncluded) {
+  h.Scene(R"([{"name": "P", "components": [{"type": "Probe", "label": "p"}],
+               "children": [{"name": "C", "components": [{"type": "Probe", "label": "c"}]}]}])");
   h.Frame();
-  EXPECT_NE(std::find(gCalls.begin(), gCalls.end(), "s.spawnFound"), gCalls.end());
-  EXPECT_NE(h.Find("icoGhost"), nullptr);
-  EXPECT_EQ(h.Count("instantiate", "resource", "UI/icoGhost"), 1);
+  gCalls.clear();
+  h.Component<Probe>("P").Kill();
+  h.Frame();
+  std::vector<std::string> ends(gCalls.end() - 4, gCalls.end());
+  EXPECT_EQ(ends, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(FrameTest, ADisabledComponentGetsNoCallsAndComesBackInItsPlaceWithoutASecondStart) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+              {"name": "B", "components": [{"type": "Probe", "label": "b"}]}])");
+  h.Frame(0.02f);
+  auto& b = h.Component<Probe>("B");
+  b.SetEnabled(false);
+  gCalls.clear();
+  h.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.OnGUI"}));
+  b.SetEnabled(true);
+  gCalls.clear();
+  h.Frame(0.02f);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.OnGUI",
+                                              "b.OnGUI"}));
+}
+
+// Agents advance between Update and OnGUI: Update sees where the last frame left them.
+TEST_F(FrameTest, NavigationAgentsMoveAfterUpdateAndBeforeOnGUI) {
+  h.SceneFile(FixturePath("navigation/wall_room.json"));
+  auto& watcher = h.Get("Floor").AddComponent<Watcher>();
+  watcher.watched = "Walker";
+  ASSERT_TRUE(h.Component<NavMeshAgent>("Walker").SetDestination({0, 0, 5}));
+  h.Frames(30);
+  ASSERT_EQ(watcher.atUpdate.size(), 30u);
+  EXPECT_GT(Distance(watcher.atGui.back(), watcher.atUpdate.front()), 0.5f) << "it walked";
+  for (std::size_t f = 1; f < 30; ++f) {
+    EXPECT_EQ(watcher.atUpdate[f], watcher.atGui[f - 1]) << "frame " << f;
+    if (f > 5) EXPECT_NE(watcher.atUpdate[f], watcher.atGui[f]) << "frame " << f;
+  }
+}
+
+TEST_F(FrameTest, ActiveInHierarchyFollowsReparentingAndAncestors) {
+  h.Scene(R"([{"name": "Off", "active": false}, {"name": "On", "children": [{"name": "Mid", "children": [{"name": "Leaf"}]}]}])");
+  GameObject& leaf = h.Get("Leaf");
+  GameObject& mid = h.Get("Mid");
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.SetParent(&h.Get("Off"));
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "under an inactive ancestor";
+  EXPECT_EQ(h.Find("Leaf"), nullptr);
+  h.Get("Off").SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.SetParent(nullptr);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "its own flag still off";
+  mid.SetActive(true);
+  EXPECT_NE(h.Find("Leaf"), nullptr);
 }
 
 TEST_F(FrameTest, InactiveObjectsAreNotFoundAndGetNoCalls) {

@@ -46,6 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"M", "enemymanager.enemyList", "Nobody"}},
         BadScene{"out_of_range_int",
                  R"([{"name": "T", "components": [{"type": "Text", "fontSize": 99999999999}]}])", {"T", "Text.fontSize", "range"}},
+        // Numbers outside a float never load (they would dump as null); one beyond any number stops
+        // the parser, before the object is known.
+        BadScene{"huge_position", R"([{"name": "A", "position": [1e300, 0, 0]}])", {"A", "position", "range"}},
+        BadScene{"huge_field", R"([{"name": "Box", "components": [{"type": "Destroy", "DestroyTimer": 1e300}]}])",
+                 {"Box", "Destroy.DestroyTimer", "range"}},
+        BadScene{"beyond_any_number", R"([{"name": "Box", "components": [{"type": "Destroy", "DestroyTimer": 1e999}]}])",
+                 {"overflow", "1e999"}},
+        BadScene{"huge_gravity", R"({"settings": {"gravity": [0, -1e39, 0]}, "objects": []})",
+                 {"settings.gravity", "range"}},
+        BadScene{"short_gravity", R"({"settings": {"gravity": [0, -9.81]}, "objects": []})", {"settings.gravity"}},
         BadScene{"nul_byte", std::string("[{\"name\": \"A\"}]\0garbage", 24), {"NUL"}},
         BadScene{"too_deep", std::string(100, '[') + std::string(100, ']'), {"nested"}}),
     [](const auto& info) { return std::string(info.param.label); });

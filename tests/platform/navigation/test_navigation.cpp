@@ -6,6 +6,7 @@
 
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
+#include "support/engine_access.h"
 #include "support/harness.h"
 
 namespace cw::test {
@@ -147,7 +148,7 @@ TEST_F(NavigationTest, WarpMovesAtOnceAndBringsBackAnAgentOffTheMesh) {
   EXPECT_LT(Distance(WalkerPos(), {3, 0, 3}), 0.2f);
 
   // Enabled after the mesh was built, away from it: it joins but stays put.
-  GameObject& lost = h.engine().scene().CreateObject("Lost");
+  GameObject& lost = SceneTestAccess::CreateObject(h.engine().scene(), "Lost");
   lost.transform().SetPosition({50, 0, 50});
   auto& agent = lost.AddComponent<NavMeshAgent>();
   EXPECT_FALSE(agent.isOnNavMesh());
@@ -318,7 +319,7 @@ std::vector<Vec3> CrossingRun() {
   run.SceneFile(FixturePath("navigation/wall_room.json"));
   std::vector<NavMeshAgent*> agents{&run.Component<NavMeshAgent>("Walker")};
   for (Vec3 p : {Vec3{-3, 0, 4}, Vec3{3, 0, 4}}) {
-    GameObject& o = run.engine().scene().CreateObject("Crosser");
+    GameObject& o = SceneTestAccess::CreateObject(run.engine().scene(), "Crosser");
     o.transform().SetPosition(p);
     agents.push_back(&o.AddComponent<NavMeshAgent>());
   }

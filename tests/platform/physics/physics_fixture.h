@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/platform_components.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/platform_components.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "support/harness.h"

@@ -1,12 +1,13 @@
 #include "platform/store/prefs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "support/harness.h"
 
 namespace cw {
 namespace {
@@ -28,11 +29,7 @@ struct FullDiskOps : FileOps {
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("creakwood-" + std::string(info->test_suite_name()) + "-" +
-                                         info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = test::FreshTempDir("store");
     file_ = root_ / "config" / "prefs.json";
   }
   void TearDown() override { fs::remove_all(root_); }

@@ -1,7 +1,6 @@
 #include "platform/store/save_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "support/harness.h"
 
 namespace cw {
 namespace {
@@ -60,11 +61,7 @@ struct FailingFileOps : FileOps {
 class SaveStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("creakwood-" + std::string(info->test_suite_name()) + "-" +
-                                         info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = test::FreshTempDir("store");
   }
   void TearDown() override { fs::remove_all(root_); }
 

@@ -2,6 +2,7 @@
 // a camera ray to the world object under it, whose release goes where the press began.
 #include <gtest/gtest.h>
 
+#include "items/pickup.h"
 #include "platform/ui/input.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
@@ -63,10 +64,15 @@ TEST_F(PointerRouting, AButtonRunsItsBindingsWhenPressedAndReleasedOnIt) {
   EXPECT_EQ(h.Count("sound", "resource", "beep"), 1);
 }
 
+// The world tap is raised over the UI too: the item itself sees press and release and declines.
 TEST_F(PointerRouting, TheDropControlOverTheWorldGuardsTheItemBehindIt) {
   h.Get("IcoDropDown").SetActive(true);
+  const float before = h.engine().time();
   TapAt(centre);
   EXPECT_EQ(VariblesGlobal::SelectObject, "") << "the release was on the selected drop control";
+  auto& item = h.Component<PickUp>("gm_screwdriver");
+  EXPECT_GE(item.clickTime, before) << "the press reached the item under the drop control";
+  EXPECT_TRUE(item.ClickUI) << "the release reached it and found the drop control";
   h.Get("IcoDropDown").SetActive(false);
   TapAt(centre);
   EXPECT_EQ(VariblesGlobal::SelectObject, "Screwdriver");

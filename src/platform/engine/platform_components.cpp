@@ -1,4 +1,4 @@
-#include "platform/core/platform_components.h"
+#include "platform/engine/platform_components.h"
 
 #include "platform/core/registry.h"
 #include "platform/media/media.h"

@@ -1,4 +1,4 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <set>
@@ -41,10 +41,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
 }
 
 Engine::~Engine() {
-  if (scene_) scene_->DestroyAll();
-  scene_.reset();
-  physics_->Reset();
-  navigation_->Reset();
+  UnloadScene();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
@@ -91,33 +88,40 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
       throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in (0, 1]");
     fixedDt = it->get<float>();
   }
+  if (auto it = settings.find("gravity"); it != settings.end()) {
+    try {
+      ReadPlainValue<Vec3>(*it);
+    } catch (const FieldError& e) { throw LoadError(label + ": key 'settings.gravity': " + e.what()); }
+  }
   auto objects = doc.value("objects", nlohmann::json::array());
   if (!objects.is_array()) throw LoadError(label + ": key 'objects': expected an array of objects");
 
-  // The old scene goes first: its components unregister from physics and navigation.
-  if (scene_) scene_->DestroyAll();
-  scene_.reset();
-  physics_->Reset();
-  navigation_->Reset();
+  UnloadScene();
   fixedDeltaTime_ = fixedDt;
   accumulator_ = 0;
 
-  auto next = std::make_unique<Scene>(*this, name);
+  auto next = std::make_unique<Scene>(*this, registry_, journal_, name);
   next->SetSettings(settings);
   scene_ = std::move(next);
   try {
-    SceneBuilder builder(*this, *scene_);
+    SceneBuilder builder(*scene_, resources_);
     for (auto& desc : objects) builder.Build(desc, nullptr, label);
     builder.Finish();
     journal_.Record("scene", {{"name", name}});
     for (GameObject* root : builder.roots()) root->Awaken();
     navigation_->Build(*scene_);
   } catch (...) {
-    scene_->DestroyAll();
-    scene_.reset();
-    physics_->Reset();
+    UnloadScene();
     throw;
   }
+}
+
+// The old scene's components unregister from physics and navigation before those worlds are reset.
+void Engine::UnloadScene() {
+  if (scene_) scene_->DestroyAll();
+  scene_.reset();
+  physics_->Reset();
+  navigation_->Reset();
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
@@ -135,7 +139,7 @@ GameObject* Engine::Instantiate(const Template& resource, Vec3 position, Quat ro
 // Placement is set before Awake, so an instance wakes (and plays its sound) where it belongs.
 GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
   if (!scene_) return nullptr;
-  SceneBuilder builder(*this, *scene_);
+  SceneBuilder builder(*scene_, resources_);
   GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
   root.resourcePath_ = resource.path;
   if (placement) {
@@ -172,12 +176,13 @@ void Engine::RequestQuit(int code) {
 void Engine::RunStarts() {
   // Components created by a Start (marks, panels) start in the same phase.
   for (int pass = 0; pass < 64; ++pass) {
-    auto pending = scene_->PendingStarts();
+    auto pending = scene_->TakePendingStarts();
     if (pending.empty()) return;
     for (Component* c : pending) {
+      // An earlier Start may have disabled it; it queues again when enabled.
       if (c->started_ || !c->isActiveAndEnabled()) continue;
-      c->started_ = true;
-      c->Start();
+      scene_->Started(*c);
+      if (c->type().hooks & kHookStart) c->Start();
     }
   }
 }
@@ -190,8 +195,8 @@ void Engine::RunFixedSteps(float dt) {
     accumulator_ -= fixedDeltaTime_;
     const float frameDt = deltaTime_;
     deltaTime_ = fixedDeltaTime_;
-    scene_->ForEachComponent([](Component& c) {
-      if (c.started_ && c.isActiveAndEnabled()) c.FixedUpdate();
+    scene_->ForEachInPhase(Scene::kFixedUpdate, [](Component& c) {
+      if (c.isActiveAndEnabled()) c.FixedUpdate();
     });
     physics_->Step(fixedDeltaTime_);
     physics_->DeliverEvents();
@@ -211,14 +216,14 @@ void Engine::Frame(float dt) {
   // 4. Input.
   input_->Route(*this);
   // 5. Update.
-  scene_->ForEachComponent([](Component& c) {
-    if (c.started_ && c.isActiveAndEnabled()) c.Update();
+  scene_->ForEachInPhase(Scene::kUpdate, [](Component& c) {
+    if (c.isActiveAndEnabled()) c.Update();
   });
   // 6. Navigation agents.
   navigation_->Advance(dt);
   // 7. OnGUI.
-  scene_->ForEachComponent([](Component& c) {
-    if (c.started_ && c.isActiveAndEnabled()) c.OnGUI();
+  scene_->ForEachInPhase(Scene::kOnGUI, [](Component& c) {
+    if (c.isActiveAndEnabled()) c.OnGUI();
   });
   // 8. End of frame: destroys, then a requested scene load.
   scene_->FlushDestroyed();

@@ -95,6 +95,7 @@ class Engine {
 
  private:
   GameObject* Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement);
+  void UnloadScene();
   void RunStarts();
   void RunFixedSteps(float dt);
 
@@ -124,9 +125,3 @@ class Engine {
 
 }  // namespace cw
 
-namespace cw {
-template <class T>
-T& GameObject::AddComponent() {
-  return static_cast<T&>(AddComponent(scene().engine().registry().TypeOf<T>().name));
-}
-}  // namespace cw
