@@ -85,10 +85,11 @@ std::uint64_t Fingerprint(const DemoRun& run) {
 
 // Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
 // in the commit.
-constexpr std::uint64_t kDemoFingerprint = 16446370315599879465ull;
+constexpr std::uint64_t kDemoFingerprint = 18443734968494320894ull;
 
 TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
-  DemoRun run = PlayDemo(3, 46);
+  // Up to the return to the main menu, whose reachability probe reports wall-clock times.
+  DemoRun run = PlayDemo(3, 45.4f);
   EXPECT_EQ(Fingerprint(run), kDemoFingerprint) << "journal: " << run.journal.size() << " events";
 }
 
