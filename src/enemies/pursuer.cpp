@@ -24,7 +24,7 @@ constexpr float kStandingStill = 0.01f;
 constexpr float kKickTilt = 45;        // degrees the falling view rolls at the kick
 }  // namespace
 
-bool IsFinite(Vec3 v) { return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)); }
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 Pursuer::Pursuer(const PursuerConfig& config) : config_(config) {
   AngleSee = config.angleSee;
@@ -55,7 +55,7 @@ void Pursuer::TakeOwnParts() {
   sceneName = engine().activeSceneName();
   StepSound = gameObject().GetComponent<AudioSource>();
   navMeshAgent = gameObject().GetComponent<NavMeshAgent>();
-  if (!navMeshAgent) Missing("NavMeshAgent on its own object");
+  if (!navMeshAgent) LogOnce("no NavMeshAgent on its own object; it stays where it stands");
 }
 
 void Pursuer::FindPlayerAndCamera() {
