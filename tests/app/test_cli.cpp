@@ -170,11 +170,12 @@ TEST_F(Cli, AnUnusableDataDirectoryIsToldOnceAndTheRunGoesOn) {
 TEST_F(Cli, AReplayOfARecordedWalkthroughHashesTheSame) {
   const auto rec = dir / "input.jsonl";
   const std::string script = std::string(CREAKWOOD_SOURCE_DIR) + "/assets/scripts/demo.txt";
-  auto recorded = Creakwood("run --quiet --scene demo --seconds 24 --hash-every 30 --script " + script + " --record " + rec.string() + " --data-dir " + (dir / "a").string());
+  // The whole walkthrough, to the main menu it ends in.
+  auto recorded = Creakwood("run --quiet --scene demo --seconds 46 --hash-every 30 --script " + script + " --record " + rec.string() + " --data-dir " + (dir / "a").string());
   ASSERT_EQ(recorded.code, 0) << recorded.out;
-  auto replayed = Creakwood("run --quiet --scene demo --seconds 24 --hash-every 30 --replay " + rec.string() + Data());
+  auto replayed = Creakwood("run --quiet --scene demo --seconds 46 --hash-every 30 --replay " + rec.string() + Data());
   ASSERT_EQ(replayed.code, 0) << replayed.out;
-  EXPECT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 1440 / 30);
+  EXPECT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 2760 / 30);
   EXPECT_EQ(replayed.out, recorded.out);
   EXPECT_NE(ReadFile(rec).find("\"verb\":\"walkto\""), std::string::npos);
 }
