@@ -111,5 +111,21 @@ TEST(ChapterWalkthroughs, TheGrannysCatchRespawnsInClassicAndEndsBadlyInHard) {
     }
 }
 
+// The dog's catch while the dark-key door is locked restarts the chapter.
+TEST(ChapterWalkthroughs, TheDogsCatchRestartsChapterTwoWhileTheDarkDoorIsLocked) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    Harness h(Seeded(seed, 1));
+    h.SceneNamed("game2");
+    GameObject* dog = h.engine().scene().FindIncludingInactive("DogGrandPa");
+    if (!dog || !dog->GetComponent("DogGrandpa")) GTEST_SKIP() << "this tree has no pursuers yet";
+    h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game2_dog_catch.txt"));
+    while (h.Count("scene", "name", "game2") < 2 && h.engine().time() < 60) h.Frame();
+    h.Frame();  // the new start runs
+    EXPECT_EQ(h.Count("scene", "name", "game2"), 2) << "seed " << seed;
+    EXPECT_EQ(h.Count("instantiate", "resource", "UI/PanelLoad"), 1) << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::Death, 0) << "the new start counts no catch yet";
+  }
+}
+
 }  // namespace
 }  // namespace cw::test
