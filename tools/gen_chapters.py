@@ -286,7 +286,7 @@ def chapter1():
                   "kitchenFridge": [-10.5, 0, 1.5], "sideTable_4": [-2, UPPER, -6]})
     s.add(obj("PosGrandPA", [-9, 0, 29.5]))
 
-    granny = lambda: pursuer("GrandMA", "enemies/GrandMA", [8, 0, 2], 180, comp("HumanMa", interstitialAds="AdsController"))
+    granny = lambda: pursuer("GrandMA", "enemies/GrandMA", [8, UPPER, -4], 270, comp("HumanMa", interstitialAds="AdsController"))
     grandpa = lambda: pursuer("GrandPA", "enemies/GrandPA", [-9, 0, 29.5], 180, comp("HumanPa", interstitialAds="AdsController"))
     s.add(obj("EnemiesGranny", active=False, children=[granny()]))
     s.add(obj("EnemiesBoth", active=False, children=[granny(), grandpa()]))

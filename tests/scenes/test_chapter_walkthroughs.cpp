@@ -127,5 +127,21 @@ TEST(ChapterWalkthroughs, TheDogsCatchRestartsChapterTwoWhileTheDarkDoorIsLocked
   }
 }
 
+// The grandpa's catch in hard mode, reached in the yard before the granny comes down: his bad end.
+TEST(ChapterWalkthroughs, TheGrandpasHardModeCatchEndsInHisBadEnd) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    RunOptions o = Seeded(seed, 2);
+    o.prefs = {{"enemy", 1}};
+    Harness h(o);
+    h.SceneNamed("game");
+    GameObject* grandpa = h.engine().scene().FindIncludingInactive("GrandPA");
+    if (!grandpa || !grandpa->GetComponent("HumanPa")) GTEST_SKIP() << "this tree has no pursuers yet";
+    h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game_grandpa_catch.txt"));
+    while (h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
+    EXPECT_EQ(h.engine().activeSceneName(), "badend") << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::BadEndNumber, 1) << "seed " << seed;
+  }
+}
+
 }  // namespace
 }  // namespace cw::test
