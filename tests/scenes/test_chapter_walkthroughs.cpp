@@ -127,20 +127,32 @@ TEST(ChapterWalkthroughs, TheDogsCatchRestartsChapterTwoWhileTheDarkDoorIsLocked
   }
 }
 
-// The grandpa's catch in hard mode, reached in the yard before the granny comes down: his bad end.
-TEST(ChapterWalkthroughs, TheGrandpasHardModeCatchEndsInHisBadEnd) {
-  for (std::uint64_t seed : {1, 2, 3}) {
-    RunOptions o = Seeded(seed, 2);
-    o.prefs = {{"enemy", 1}};
-    Harness h(o);
-    h.SceneNamed("game");
-    GameObject* grandpa = h.engine().scene().FindIncludingInactive("GrandPA");
-    if (!grandpa || !grandpa->GetComponent("HumanPa")) GTEST_SKIP() << "this tree has no pursuers yet";
-    h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game_grandpa_catch.txt"));
-    while (h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
-    EXPECT_EQ(h.engine().activeSceneName(), "badend") << "seed " << seed;
-    EXPECT_EQ(VariblesGlobal::BadEndNumber, 1) << "seed " << seed;
-  }
+// The grandpa's catch, reached in the yard before the granny comes down: in classic mode a respawn
+// after his attack, in hard mode his bad end.
+TEST(ChapterWalkthroughs, TheGrandpasCatchRespawnsInClassicAndEndsInHisBadEndInHard) {
+  for (std::uint64_t seed : {1, 2, 3})
+    for (int mode : {1, 2}) {
+      RunOptions o = Seeded(seed, mode);
+      o.prefs = {{"enemy", 1}};
+      Harness h(o);
+      h.SceneNamed("game");
+      GameObject* grandpa = h.engine().scene().FindIncludingInactive("GrandPA");
+      if (!grandpa || !grandpa->GetComponent("HumanPa")) GTEST_SKIP() << "this tree has no pursuers yet";
+      h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game_grandpa_catch.txt"));
+      while (VariblesGlobal::Death == 0 && h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
+      if (mode == 1) {
+        EXPECT_EQ(VariblesGlobal::Death, 1) << "seed " << seed;
+        int attacks = 0;
+        for (auto& e : h.Events("anim")) attacks += e["object"] == "GrandPA" && e["param"] == "attack" && e["value"] == true;
+        EXPECT_GE(attacks, 1) << "seed " << seed << ": the grandpa's catch";
+        EXPECT_LT(Distance(h.Get("FPSController").transform().position(), h.Get("SpawnPoint").transform().position()), 0.5f)
+            << "seed " << seed;
+      } else {
+        while (h.engine().activeSceneName() == "game" && h.engine().time() < 60) h.Frame();
+        EXPECT_EQ(h.engine().activeSceneName(), "badend") << "seed " << seed;
+        EXPECT_EQ(VariblesGlobal::BadEndNumber, 1) << "seed " << seed;
+      }
+    }
 }
 
 }  // namespace
