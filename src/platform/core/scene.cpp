@@ -4,11 +4,12 @@
 
 #include "platform/core/journal.h"
 #include "platform/core/registry.h"
+#include "platform/core/services.h"
 
 namespace cw {
 
-Scene::Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name)
-    : engine_(engine), registry_(registry), journal_(journal), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, Services& services, const Registry& registry, std::string name)
+    : engine_(engine), services_(services), registry_(registry), journal_(services.journal()), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
 

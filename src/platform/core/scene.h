@@ -19,17 +19,20 @@ namespace cw {
 
 class Engine;
 class Journal;
+class Services;
 
 class Scene {
  public:
-  // The engine is only handed on to components; the scene itself needs the registry and journal.
-  Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name);
+  // The engine is only handed on to game components; the platform's own reach the same engine through
+  // its services, and the scene itself needs only the registry and the journal.
+  Scene(Engine& engine, Services& services, const Registry& registry, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
+  Services& services() const { return services_; }
   const Registry& registry() const { return registry_; }
   // The scene file's "settings" object (physics, navigation); empty for built-in scenes.
   const nlohmann::json& settings() const { return settings_; }
@@ -117,6 +120,7 @@ class Scene {
   void Remove(GameObject& root);
 
   Engine& engine_;
+  Services& services_;
   const Registry& registry_;
   Journal& journal_;
   std::string name_;

@@ -1,6 +1,8 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/core/registry.h"
 #include "platform/navigation/navigation_world.h"
 
@@ -10,7 +12,7 @@ NavMeshAgent::~NavMeshAgent() {
   if (world_) world_->RemoveAgent(*this);
 }
 
-void NavMeshAgent::OnEnable() { engine().navigation().AddAgent(*this); }
+void NavMeshAgent::OnEnable() { services().world<NavigationWorld>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {
   if (world_) world_->RemoveAgent(*this);

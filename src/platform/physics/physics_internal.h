@@ -160,7 +160,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 };
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine& e) : engine(e) {}
+  explicit Impl(Services& s) : services(s) {}
   ~Impl();
 
   // World lifetime.
@@ -216,7 +216,7 @@ struct PhysicsWorld::Impl {
   void QueueHit(const ControllerColliderHit& hit);
   float ReachFrom(Vec3 origin) const;
 
-  Engine& engine;
+  Services& services;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {

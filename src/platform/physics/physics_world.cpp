@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -66,14 +68,14 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
 
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>(services)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() { impl_->Destroy(); }
 
 void PhysicsWorld::Step(float fixedDt) {
   Impl& w = *impl_;
-  if (!engine_.hasScene()) return;
+  if (!services_.hasScene()) return;
   // 1. Game code's moves and new colliders into Bullet.
   w.Prepare();
   // 2. One step of the size the frame already took.
@@ -191,16 +193,16 @@ void PhysicsWorld::Impl::Destroy() {
 }
 
 void PhysicsWorld::Impl::Prepare() {
-  if (!engine.hasScene()) return;
+  if (!services.hasScene()) return;
   if (!world) Create();
   if (!settingsRead) {
     settingsRead = true;
-    const auto& settings = engine.scene().settings();
+    const auto& settings = services.scene().settings();
     if (auto it = settings.find("gravity"); it != settings.end()) {
       if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
         gravity = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
       else
-        engine.Log("scene setting 'gravity' must be [x, y, z] in m/s^2; using (0, -9.81, 0)");
+        services.Log("scene setting 'gravity' must be [x, y, z] in m/s^2; using (0, -9.81, 0)");
       world->setGravity(ToBt(gravity));
     }
   }
@@ -417,7 +419,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(Collider& c, Vec
     const bool valid = !t.empty() && t.size() % 3 == 0 &&
                        std::all_of(t.begin(), t.end(), [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); });
     if (!valid) {
-      engine.Log("MeshCollider on '" + c.gameObject().name() +
+      services.Log("MeshCollider on '" + c.gameObject().name() +
                  "': needs triangles as index triples into vertices; the collider is left out");
       return nullptr;
     }
@@ -635,7 +637,7 @@ void PhysicsWorld::Impl::ResolveOwners() {
 }
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
-  Scene& scene = engine.scene();
+  Scene& scene = services.scene();
   if (syncedHierarchy != scene.hierarchyEpoch()) {
     syncedHierarchy = scene.hierarchyEpoch();
     ResolveOwners();
