@@ -102,8 +102,16 @@ void Scene::Enabled(Component& c) {
 }
 
 void Scene::Disabled(Component& c) {
-  for (int p = 0; p < kPhaseCount; ++p)
-    if (HooksOf(c) & kPhaseHook[p]) phases_[p].erase(&c);
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(HooksOf(c) & kPhaseHook[p])) continue;
+    PhaseList& list = phases_[p];
+    if (walk_.list == &list && walk_.at != list.end() && *walk_.at == &c) {
+      walk_.at = list.erase(walk_.at);
+      walk_.stepped = true;
+    } else {
+      list.erase(&c);
+    }
+  }
 }
 
 void Scene::Started(Component& c) {

@@ -95,14 +95,17 @@ class Scene {
   // leaves before its turn is not.
   template <class F>
   void ForEachInPhase(Phase phase, F&& f) {
+    // The walk steps the tree's iterator instead of searching for each successor; a component that
+    // leaves the list while it is the walk's position moves the position on itself (Disabled).
+    const Walk outer = walk_;
     PhaseList& list = phases_[phase];
-    // Components are only freed at the end of the frame, so c still holds its place in the order.
-    auto it = list.begin();
-    while (it != list.end()) {
-      Component* c = *it;
-      f(*c);
-      it = list.upper_bound(c);
+    walk_ = {&list, list.begin(), false};
+    while (walk_.at != list.end()) {
+      walk_.stepped = false;
+      f(**walk_.at);
+      if (!walk_.stepped) ++walk_.at;
     }
+    walk_ = outer;
   }
   // Components waiting for Start: active, enabled and not yet started, in execution order, then
   // creation order.
@@ -134,6 +137,12 @@ class Scene {
   ObjectIndex byName_;
   ObjectIndex byTag_;
   PhaseList phases_[kPhaseCount];
+  struct Walk {
+    PhaseList* list = nullptr;  // the phase being walked, if any
+    PhaseList::iterator at;     // the component being called
+    bool stepped = false;       // `at` already moved past a component that left
+  };
+  Walk walk_;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
 };
