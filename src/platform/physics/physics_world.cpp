@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/core/journal.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
@@ -64,6 +66,18 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     if (btRigidBody* body = btRigidBody::upcast(o); body && body->getActivationState() != ISLAND_SLEEPING &&
                                                      body->isKinematicObject())
       body->saveKinematicState(timeStep);
+}
+
+// Islands group dynamic bodies for the solver and for sleeping. Statics and kinematic bodies never
+// join one, so with no dynamic body there is nothing to group, and Bullet's two walks over every
+// object to find that out are skipped; the empty union leaves the solver no island to visit.
+void StepWorld::calculateSimulationIslands() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) {
+      btDiscreteDynamicsWorld::calculateSimulationIslands();
+      return;
+    }
+  getSimulationIslandManager()->initUnionFind(0);
 }
 
 // --- PhysicsWorld --------------------------------------------------------------------------------
