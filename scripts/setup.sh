@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds
-# the given preset. Safe to run again; fast when nothing changed.
+# the given preset (all of it, or the named targets). Safe to run again; fast when nothing changed.
 set -euo pipefail
-preset="${1:?usage: setup.sh PRESET}"
+preset="${1:?usage: setup.sh PRESET [TARGET...]}"
+shift
+targets=("$@")
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev libglm-dev
           libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core fonts-vlgothic)
+          libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core fonts-vlgothic
+          clang-14 libclang-rt-14-dev)  # clang and libFuzzer's runtime for scripts/fuzz.sh
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,4 +27,8 @@ fi
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+if ((${#targets[@]})); then
+  cmake --build --preset "$preset" --target "${targets[@]}"
+else
+  cmake --build --preset "$preset"
+fi

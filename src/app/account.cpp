@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/headless_driver.h"
+#include "items/item_table.h"
 #include "state/varibles_global.h"
 
 namespace cw {
@@ -32,7 +33,13 @@ void PrintEvent(std::ostream& out, const nlohmann::ordered_json& e) {
   else if (kind == "anim") out << "animator " << e["object"].get<std::string>() << ": " << e["param"].get<std::string>() << " = " << e["value"].dump();
   else if (kind == "url") out << "open " << e["address"].get<std::string>();
   else if (kind == "quit") out << "quit with code " << e["code"].dump();
-  else out << kind << " " << e.dump();
+  else {
+    // Kinds of their own (adverts, push, probes): the fields after the frame, clock and kind.
+    nlohmann::ordered_json rest = nlohmann::ordered_json::object();
+    for (auto& [k, v] : e.items())
+      if (k != "frame" && k != "t" && k != "kind") rest[k] = v;
+    out << kind << " " << rest.dump();
+  }
   out << '\n';
 }
 
@@ -41,10 +48,16 @@ void PrintSummary(std::ostream& out, HeadlessDriver& driver) {
   out << "\n== After " << engine.frameCount() << " frames, " << engine.time() << " s, in scene \"" << engine.activeSceneName()
       << "\" ==\n";
   out << "code drawn: " << (VariblesGlobal::CODEnumberGenerate.empty() ? "(none)" : VariblesGlobal::CODEnumberGenerate) << '\n';
-  for (const char* item : {"gm_KeyGreen", "gm_KeyRed", "gm_screwdriver", "gm_kusachki", "gm_wheel1"}) {
-    GameObject* o = engine.hasScene() ? engine.scene().FindIncludingInactive(item) : nullptr;
-    out << "  " << item << ": " << (o ? Vec(o->transform().position()) + (o->activeInHierarchy() ? "" : " (hidden)") : "not in this scene") << '\n';
+  // The items this scene holds, where each ended up; "(held or hidden)" once it left the world.
+  out << "items:\n";
+  int items = 0;
+  for (const ItemInfo& item : ItemTable()) {
+    GameObject* o = engine.hasScene() && item.worldObject ? engine.scene().FindIncludingInactive(item.worldObject) : nullptr;
+    if (!o) continue;
+    out << "  " << item.worldObject << ": " << Vec(o->transform().position()) << (o->activeInHierarchy() ? "" : " (held or hidden)") << '\n';
+    ++items;
   }
+  if (items == 0) out << "  no items in this scene\n";
   static const char* kModes[] = {"ghost", "classic", "hard", "easy"};
   const int mode = VariblesGlobal::GameMode;
   out << "mode: " << mode << " (" << (mode >= 0 && mode < 4 ? kModes[mode] : "?") << "), SpeedKick " << VariblesGlobal::SpeedKick;

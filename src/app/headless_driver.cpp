@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <ostream>
 
 #include "game/game.h"
 #include "platform/device/device.h"
-#include "platform/navigation/navigation_world.h"
-#include "player/first_person_controller.h"
-#include "player/joystick.h"
 #include "platform/device/settings.h"
 #include "platform/media/media.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "player/fixed_touch_field.h"
+#include "player/joystick.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 
@@ -28,6 +30,36 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / ".creakwood";
 }
 
+std::uint64_t StateHash(const nlohmann::ordered_json& dump) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : dump.dump()) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+const std::vector<VerbSpec>& ScriptVerbs() {
+  using A = ArgKind;
+  using D = HeadlessDriver;
+  static const std::vector<VerbSpec> verbs = {
+      {"click", {A::kName}, 1, &D::Click, "click BUTTON"},
+      {"call", {A::kName, A::kOperation}, 2, &D::Call, "call OBJECT COMPONENT.OPERATION"},
+      {"press", {A::kName}, 1, &D::Press, "press OBJECT"},
+      {"release", {A::kName}, 0, &D::Release, "release [OBJECT]"},
+      {"tap", {A::kName}, 1, &D::Tap, "tap OBJECT"},
+      {"touch", {A::kPixels, A::kPixels}, 2, &D::Touch, "touch X Y"},
+      {"untouch", {}, 0, &D::Untouch, "untouch"},
+      {"drag", {A::kPixels, A::kPixels}, 2, &D::Drag, "drag DX DY"},
+      {"joystick", {A::kAxis, A::kAxis}, 2, &D::JoystickVerb, "joystick X Y"},
+      {"walkto", {A::kName}, 1, &D::WalkTo, "walkto OBJECT"},
+      {"expect", {A::kField, A::kValue}, 2, &D::Expect, "expect FIELD VALUE"},
+      {"set", {A::kField, A::kValue}, 2, &D::Set, "set FIELD VALUE"},
+      {"language", {A::kName}, 1, &D::Language, "language NAME"},
+  };
+  return verbs;
+}
+
 HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)) {
   if (options_.freshProcess) ResetClassFields();
   EngineConfig config;
@@ -40,6 +72,13 @@ HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)
   if (auto id = engine_->settings().Find("applicationIdentifier")) engine_->device().SetApplicationIdentifier(*id);
   if (!options_.language.empty()) engine_->device().SetSystemLanguage(options_.language);
   if (options_.mode) VariblesGlobal::GameMode = *options_.mode;
+}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+void HeadlessDriver::ApplyPrefs() {
+  if (prefsApplied_) return;
+  prefsApplied_ = true;
   for (auto& [k, v] : options_.prefs) {
     try {
       engine_->prefs().SetInt(k, v);
@@ -49,12 +88,14 @@ HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)
   }
 }
 
-HeadlessDriver::~HeadlessDriver() = default;
+bool HeadlessDriver::Due(const ScriptStep& step) const {
+  if (step.frame >= 0) return engine_->frameCount() >= step.frame;
+  return step.at <= engine_->time() + 1e-6f;
+}
 
 void HeadlessDriver::Step(float dt) {
-  MoveFinger();
-  while (nextStep_ < script_.size() && script_[nextStep_].at <= engine_->time() + 1e-6f)
-    Execute(script_[nextStep_++]);
+  MoveFingers();
+  while (nextStep_ < script_.size() && Due(script_[nextStep_])) Execute(script_[nextStep_++]);
   for (std::size_t i = 0; i < perFrame_.size();) {
     if (perFrame_[i](*this, dt))
       ++i;
@@ -62,6 +103,7 @@ void HeadlessDriver::Step(float dt) {
       perFrame_.erase(perFrame_.begin() + static_cast<std::ptrdiff_t>(i));
   }
   engine_->Frame(dt);
+  if (frameListener_) frameListener_();
 }
 
 void HeadlessDriver::StepFrames(int frames, float dt) {
@@ -73,10 +115,31 @@ void HeadlessDriver::StepSeconds(float seconds, float dt) {
   while (engine_->time() + dt * 0.5 < end && !finished()) Step(dt);
 }
 
+void HeadlessDriver::CheckScriptFinished() const {
+  if (nextStep_ >= script_.size() || finished()) return;
+  const ScriptStep& s = script_[nextStep_];
+  throw std::runtime_error(s.where() + s.verb + " never ran: the run ended at " + std::to_string(engine_->time()) +
+                           " s (frame " + std::to_string(engine_->frameCount()) + ")");
+}
+
+void HeadlessDriver::Execute(const ScriptStep& step) {
+  const VerbSpec* verb = FindVerb(step.verb);
+  if (!verb) throw std::runtime_error(step.where() + "unknown verb '" + step.verb + "'");
+  if (record_) {
+    nlohmann::ordered_json line;
+    line["frame"] = engine_->frameCount();
+    line["verb"] = step.verb;
+    line["args"] = step.args;
+    line["line"] = step.line;
+    *record_ << line.dump() << '\n';
+  }
+  (this->*verb->handler)(step);
+}
+
 namespace {
 GameObject* Require(Engine& engine, const std::string& name, const ScriptStep& step) {
   GameObject* o = engine.Find(name);
-  if (!o) throw std::runtime_error("line " + std::to_string(step.line) + ": no active object named '" + name + "'");
+  if (!o) throw std::runtime_error(step.where() + "no active object named '" + name + "'");
   return o;
 }
 
@@ -97,70 +160,95 @@ bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
   }
   return actual == expected;
 }
+
+// A scripted world press stands for a camera ray that hit the object: no finger is over the UI and
+// nothing is selected, whatever the last finger left behind.
+void ClearPointerState(Input& input) {
+  input.SetPointerOverUi(false);
+  input.SetSelectedGameObject(nullptr);
+}
 }  // namespace
 
-void HeadlessDriver::Execute(const ScriptStep& step) {
-  Engine& e = *engine_;
-  const auto& a = step.args;
-  const std::string where = "line " + std::to_string(step.line) + ": ";
-  if (step.verb == "click") {
-    GameObject* o = Require(e, a[0], step);
-    auto* button = o->GetComponent<Button>();
-    if (!button) throw std::runtime_error(where + "'" + a[0] + "' has no Button");
-    button->Click();
-  } else if (step.verb == "call") {
-    GameObject* o = Require(e, a[0], step);
-    auto dot = a[1].find('.');
-    if (dot == std::string::npos) throw std::runtime_error(where + "expected COMPONENT.OPERATION, got '" + a[1] + "'");
-    const std::string type = a[1].substr(0, dot), op = a[1].substr(dot + 1);
-    Component* c = o->GetComponent(type);
-    if (!c) throw std::runtime_error(where + "'" + a[0] + "' has no component " + type);
-    auto it = c->type().operations.find(op);
-    if (it == c->type().operations.end()) throw std::runtime_error(where + type + " has no operation " + op);
-    it->second(*c);
-  } else if (step.verb == "press") {
-    e.input().QueueWorldPress(*Require(e, a[0], step));
-  } else if (step.verb == "release") {
-    e.input().QueueWorldRelease();
-  } else if (step.verb == "tap") {
-    e.input().QueueWorldPress(*Require(e, a[0], step));
-    const float releaseAt = e.time() + 0.1f;
-    perFrame_.push_back([releaseAt](HeadlessDriver& d, float) {
-      if (d.engine().time() + 1e-6f < releaseAt) return true;
-      d.engine().input().QueueWorldRelease();
-      return false;
-    });
-  } else if (step.verb == "touch") {
-    finger_ = Vec2(std::stof(a[0]), std::stof(a[1]));
-    dragPerFrame_ = Vec2(0);
-    e.input().SetTouches({{0, *finger_}});
-    e.input().QueuePointerDown(0, *finger_);
-  } else if (step.verb == "untouch") {
-    if (finger_) e.input().QueuePointerUp(0, *finger_);
-    finger_.reset();
-    dragPerFrame_ = Vec2(0);
-    e.input().SetTouches({});
-  } else if (step.verb == "drag") {
-    if (!finger_) throw std::runtime_error(where + "drag needs a finger on the screen (touch X Y first)");
-    dragPerFrame_ = Vec2(std::stof(a[0]), std::stof(a[1]));
-  } else if (step.verb == "joystick") {
-    Joystick(e).SetInput(Vec2(std::stof(a[0]), std::stof(a[1])));
-  } else if (step.verb == "walkto") {
-    StartAutopilot(a[0], step.line);
-  } else if (step.verb == "expect") {
-    auto state = VariblesGlobal::ToJson();
-    if (!state.contains(a[0])) throw ScriptFailure(where + "expect: no state field named '" + a[0] + "'");
-    if (!SameValue(state[a[0]], ParseValue(a[1])))
-      throw ScriptFailure(where + "expected " + a[0] + " = " + a[1] + ", but it is " + state[a[0]].dump() +
-                          " (t = " + std::to_string(e.time()) + ")");
-  } else if (step.verb == "set") {
-    if (!VariblesGlobal::Set(a[0], ParseValue(a[1]))) throw std::runtime_error(where + "cannot set " + a[0] + " to " + a[1]);
-  } else if (step.verb == "language") {
-    e.device().SetSystemLanguage(a[0]);
-  } else {
-    throw std::runtime_error(where + "'" + step.verb + "' is not available in this build");
+void HeadlessDriver::Click(const ScriptStep& step) {
+  GameObject* o = Require(*engine_, step.args[0], step);
+  auto* button = o->GetComponent<Button>();
+  if (!button) throw std::runtime_error(step.where() + "'" + step.args[0] + "' has no Button");
+  button->Click();
+}
+
+void HeadlessDriver::Call(const ScriptStep& step) {
+  GameObject* o = Require(*engine_, step.args[0], step);
+  const std::string& spec = step.args[1];
+  const auto dot = spec.find('.');
+  const std::string type = spec.substr(0, dot), op = spec.substr(dot + 1);
+  Component* c = o->GetComponent(type);
+  if (!c) throw std::runtime_error(step.where() + "'" + step.args[0] + "' has no component " + type);
+  auto it = c->type().operations.find(op);
+  if (it == c->type().operations.end()) throw std::runtime_error(step.where() + type + " has no operation " + op);
+  it->second(*c);
+}
+
+void HeadlessDriver::Press(const ScriptStep& step) {
+  GameObject& o = *Require(*engine_, step.args[0], step);
+  ClearPointerState(engine_->input());
+  engine_->input().QueueWorldPress(o);
+}
+
+void HeadlessDriver::Release(const ScriptStep&) {
+  ClearPointerState(engine_->input());
+  engine_->input().QueueWorldRelease();
+}
+
+void HeadlessDriver::Tap(const ScriptStep& step) {
+  Press(step);
+  const float releaseAt = engine_->time() + 0.1f;
+  perFrame_.push_back([releaseAt](HeadlessDriver& d, float) {
+    if (d.engine().time() + 1e-6f < releaseAt) return true;
+    ClearPointerState(d.engine().input());
+    d.engine().input().QueueWorldRelease();
+    return false;
+  });
+}
+
+void HeadlessDriver::Touch(const ScriptStep& step) {
+  if (scriptFinger_) LiftFinger(*scriptFinger_);
+  scriptFinger_ = PutFingerDown(Vec2(step.numbers[0], step.numbers[1]));
+}
+
+void HeadlessDriver::Untouch(const ScriptStep&) {
+  if (scriptFinger_) LiftFinger(*scriptFinger_);
+  scriptFinger_.reset();
+}
+
+void HeadlessDriver::Drag(const ScriptStep& step) {
+  Finger* f = scriptFinger_ ? FindFinger(*scriptFinger_) : nullptr;
+  if (!f) throw std::runtime_error(step.where() + "drag needs a finger on the screen (touch X Y first)");
+  f->dragPerFrame = Vec2(step.numbers[0], step.numbers[1]);
+}
+
+void HeadlessDriver::JoystickVerb(const ScriptStep& step) {
+  try {
+    Joystick(*engine_).SetInput(Vec2(step.numbers[0], step.numbers[1]));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(step.where() + e.what());
   }
 }
+
+void HeadlessDriver::Expect(const ScriptStep& step) {
+  const auto& a = step.args;
+  auto state = VariblesGlobal::ToJson();
+  if (!state.contains(a[0])) throw std::runtime_error(step.where() + "expect: no state field named '" + a[0] + "'");
+  if (!SameValue(state[a[0]], ParseValue(a[1])))
+    throw ScriptFailure(step.where() + "expected " + a[0] + " = " + a[1] + ", but it is " + state[a[0]].dump() +
+                        " (t = " + std::to_string(engine_->time()) + ")");
+}
+
+void HeadlessDriver::Set(const ScriptStep& step) {
+  const auto& a = step.args;
+  if (!VariblesGlobal::Set(a[0], ParseValue(a[1]))) throw std::runtime_error(step.where() + "cannot set " + a[0] + " to " + a[1]);
+}
+
+void HeadlessDriver::Language(const ScriptStep& step) { engine_->device().SetSystemLanguage(step.args[0]); }
 
 FixedJoystick& HeadlessDriver::Joystick(Engine& e) {
   GameObject* o = e.Find("Fixed Joystick");
@@ -169,61 +257,144 @@ FixedJoystick& HeadlessDriver::Joystick(Engine& e) {
   return *j;
 }
 
-void HeadlessDriver::MoveFinger() {
-  if (!finger_ || dragPerFrame_ == Vec2(0)) return;
-  *finger_ += dragPerFrame_;
-  engine_->input().SetTouches({{0, *finger_}});
+// --- Fingers -----------------------------------------------------------------------------------
+
+HeadlessDriver::Finger* HeadlessDriver::FindFinger(int id) {
+  for (Finger& f : fingers_)
+    if (f.id == id) return &f;
+  return nullptr;
 }
 
-// The autopilot walks the player along a navmesh path: the view turns toward the next corner and
-// the joystick pushes forward, until the player is within reach of the object or 30 s have passed.
-void HeadlessDriver::StartAutopilot(const std::string& target, int line) {
-  constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f;
+void HeadlessDriver::PublishTouches() {
+  std::vector<cw::Touch> touches;
+  for (const Finger& f : fingers_) touches.push_back({f.id, f.position});
+  engine_->input().SetTouches(std::move(touches));
+}
+
+int HeadlessDriver::PutFingerDown(Vec2 position) {
+  int id = 0;
+  while (FindFinger(id)) ++id;
+  auto at = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id > id; });
+  fingers_.insert(at, Finger{id, position});
+  PublishTouches();
+  engine_->input().QueuePointerDown(id, position);
+  return id;
+}
+
+void HeadlessDriver::LiftFinger(int id) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+  if (it == fingers_.end()) return;
+  engine_->input().QueuePointerUp(id, it->position);
+  fingers_.erase(it);
+  PublishTouches();
+}
+
+void HeadlessDriver::MoveFingers() {
+  bool moved = false;
+  for (Finger& f : fingers_)
+    if (f.dragPerFrame != Vec2(0)) {
+      f.position += f.dragPerFrame;
+      moved = true;
+    }
+  if (moved) PublishTouches();
+}
+
+// --- The autopilot -----------------------------------------------------------------------------
+
+namespace {
+// A screen point whose topmost UI element is the look field, or nullopt when the scene has none.
+std::optional<Vec2> LookFieldPoint(Engine& e) {
+  const Vec2 screen = e.input().screenSize();
+  for (int row = 1; row < 8; ++row)
+    for (int col = 15; col >= 1; --col) {
+      const Vec2 p{screen.x * col / 16.0f, screen.y * row / 8.0f};
+      for (GameObject* o = e.input().RaycastUi(e, p); o; o = o->parent())
+        if (o->GetComponent<FixedTouchField>()) return p;
+    }
+  return std::nullopt;
+}
+}  // namespace
+
+// The autopilot walks the player along a navmesh path as a player would: a finger on the look field
+// turns the view toward the next corner and the joystick pushes, until the player is within reach
+// of the object or 30 s have passed.
+void HeadlessDriver::WalkTo(const ScriptStep& step) {
+  constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f, kFingerTravel = 400.0f;
   // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
   constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
+  const std::string target = step.args[0];
+  if (!engine_->hasScene() || !engine_->scene().FindIncludingInactive(target))
+    throw std::runtime_error(step.where() + "walkto: no object named '" + target + "'");
+  const std::string where = step.where();
   const float startedAt = engine_->time();
-  perFrame_.push_back([=, this, corners = std::vector<Vec3>(), next = std::size_t{0}, pathGoal = Vec3(0),
-                       pathAge = kRepath](HeadlessDriver& d, float dt) mutable {
+  struct Walk {
+    std::optional<int> finger;  // on the look field
+    Vec2 fingerStart{0};
+    std::vector<Vec3> corners;
+    std::size_t next = 0;
+    Vec3 pathGoal{0};
+    float pathAge = kRepath;
+  };
+  auto walk = std::make_shared<Walk>();
+  perFrame_.push_back([=, this](HeadlessDriver& d, float dt) {
     Engine& e = d.engine();
     GameObject* player = e.Find("FPSController");
     GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
-    auto* fpc = player ? player->GetComponent<FirstPersonController>() : nullptr;
+    auto liftLook = [&] {
+      if (walk->finger) LiftFinger(*walk->finger);
+      walk->finger.reset();
+    };
     auto stop = [&](const std::string& why) {
+      liftLook();
       if (GameObject* j = e.Find("Fixed Joystick"))
         if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
-      if (!why.empty()) e.Log("walkto " + target + " (line " + std::to_string(line) + "): " + why);
+      if (!why.empty()) e.Log(where + "walkto " + target + ": " + why);
       return false;
     };
-    if (!player || !goal || !fpc) return stop("no player rig or no object to walk to");
+    if (!player || !goal) return stop("no player rig or no object to walk to");
     const Vec3 from = player->transform().position();
     Vec3 to = goal->transform().position();
     Vec3 flat = to - from;
     flat.y = 0;
     if (Magnitude(flat) <= kArrive) return stop("");
     if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
-    pathAge += dt;
-    if (pathAge >= kRepath || Distance(to, pathGoal) > kGoalMoved) {
+    walk->pathAge += dt;
+    if (walk->pathAge >= kRepath || Distance(to, walk->pathGoal) > kGoalMoved) {
       // A partial path (goal unreachable) still leads as close as the mesh allows.
-      e.navigation().FindPath(from, to, corners);
-      pathGoal = to;
-      pathAge = 0;
-      next = 0;
+      e.navigation().FindPath(from, to, walk->corners);
+      walk->pathGoal = to;
+      walk->pathAge = 0;
+      walk->next = 0;
     }
     // Head for the first corner not yet within reach.
     auto reached = [&](Vec3 c) { return Magnitude(Vec3(c.x - from.x, 0, c.z - from.z)) <= 0.3f; };
-    while (next < corners.size() && reached(corners[next])) ++next;
-    Vec3 dir = (next < corners.size() ? corners[next] : to) - from;
+    while (walk->next < walk->corners.size() && reached(walk->corners[walk->next])) ++walk->next;
+    Vec3 dir = (walk->next < walk->corners.size() ? walk->corners[walk->next] : to) - from;
     dir.y = 0;
     dir = Normalized(dir);
     if (Magnitude(dir) == 0) return stop("");
-    // Turn the body's look target toward the path, at most kTurnRate degrees a second.
-    const float want = glm::degrees(std::atan2(dir.x, dir.z));
-    const float have = EulerAngles(fpc->m_MouseLook.m_CharacterTargetRot).y;
-    float delta = std::remainder(want - have, 360.0f);
-    const float maxTurn = kTurnRate * dt;
-    delta = std::clamp(delta, -maxTurn, maxTurn);
-    fpc->m_MouseLook.m_CharacterTargetRot = fpc->m_MouseLook.m_CharacterTargetRot * AngleAxis(delta, kUp);
+    // Turn toward the path, at most kTurnRate degrees a second, by sliding a finger on the look
+    // field; a finger that has travelled far is lifted and put back down on the next frame.
     const Quat facing = player->transform().rotation();
+    const float want = glm::degrees(std::atan2(dir.x, dir.z));
+    const float have = glm::degrees(std::atan2(Forward(facing).x, Forward(facing).z));
+    const float maxTurn = kTurnRate * dt;
+    const float delta = std::clamp(std::remainder(want - have, 360.0f), -maxTurn, maxTurn);
+    const float sensitivity = VariblesGlobal::Sensitivity;
+    if (Finger* f = walk->finger ? FindFinger(*walk->finger) : nullptr) {
+      if (std::abs(f->position.x - walk->fingerStart.x) > kFingerTravel)
+        liftLook();
+      else if (sensitivity > 0 && std::abs(delta) > 1e-3f) {
+        f->position.x += delta / sensitivity;
+        PublishTouches();
+      }
+    } else if (std::abs(delta) > 1e-3f) {
+      walk->finger.reset();
+      if (auto p = LookFieldPoint(e)) {
+        walk->fingerStart = *p;
+        walk->finger = PutFingerDown(*p);
+      }
+    }
     Vec2 stick{glm::dot(dir, Right(facing)), glm::dot(dir, Forward(facing))};
     Joystick(e).SetInput(Magnitude(Vec3(stick, 0)) > 0 ? stick / std::max(1.0f, glm::length(stick)) : Vec2(0));
     return true;
@@ -258,6 +429,36 @@ nlohmann::ordered_json HeadlessDriver::Dump() {
     }
   out["objects"] = std::move(objects);
   return out;
+}
+
+Script ReadRecording(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  Script script;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (text.empty()) continue;
+    const std::string where = file.string() + ":" + std::to_string(number) + ": ";
+    auto line = nlohmann::json::parse(text, nullptr, false);
+    if (line.is_discarded() || !line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned() ||
+        !line.contains("verb") || !line["verb"].is_string() || !line.contains("args") || !line["args"].is_array())
+      throw std::runtime_error(where + "expected {\"frame\": N, \"verb\": ..., \"args\": [...]}");
+    ScriptStep step;
+    step.frame = line["frame"].get<std::int64_t>();
+    step.verb = line["verb"].get<std::string>();
+    for (auto& a : line["args"]) {
+      if (!a.is_string()) throw std::runtime_error(where + "arguments are strings");
+      step.args.push_back(a.get<std::string>());
+    }
+    step.line = number;
+    step.source = file.string();
+    if (!script.empty() && step.frame < script.back().frame) throw std::runtime_error(where + "frames go in order");
+    CheckStep(step);
+    script.push_back(std::move(step));
+  }
+  return script;
 }
 
 }  // namespace cw

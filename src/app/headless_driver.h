@@ -3,8 +3,10 @@
 // with a fixed dt, plays a timed script of input, and reports the journal and a dump of the end
 // state. Tests, benchmarks, walkthroughs and the CLI all drive the game through it.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ class ScriptFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// FNV-1a over the dump's text: equal states hash equal on every machine.
+std::uint64_t StateHash(const nlohmann::ordered_json& dump);
+
 class FixedJoystick;
 
 class HeadlessDriver {
@@ -48,8 +53,16 @@ class HeadlessDriver {
   ~HeadlessDriver();
 
   Engine& engine() { return *engine_; }
-  void LoadScene(const std::string& name) { engine_->LoadSceneNow(name); }
-  void LoadSceneFile(const std::filesystem::path& file) { engine_->LoadSceneFileNow(file); }
+  // The options' preferences are stored just before the first scene loads, once the journal
+  // and its listener are attached, so a failed write is seen.
+  void LoadScene(const std::string& name) {
+    ApplyPrefs();
+    engine_->LoadSceneNow(name);
+  }
+  void LoadSceneFile(const std::filesystem::path& file) {
+    ApplyPrefs();
+    engine_->LoadSceneFileNow(file);
+  }
 
   void SetScript(Script script) { script_ = std::move(script); nextStep_ = 0; }
   // One frame: due script steps first (their input is routed in this frame), then Frame(dt).
@@ -57,9 +70,16 @@ class HeadlessDriver {
   void StepFrames(int frames, float dt);
   void StepSeconds(float seconds, float dt);  // frames until the clock has advanced by `seconds`
   bool finished() const { return engine_->quitRequested(); }
+  // Throws std::runtime_error naming the first script step the run ended before.
+  void CheckScriptFinished() const;
 
   // Runs a script verb at once, as if it were due now. Throws ScriptFailure or std::runtime_error.
   void Execute(const ScriptStep& step);
+
+  // Every executed step, one JSON line with its frame, for ReadRecording.
+  void RecordTo(std::ostream* out) { record_ = out; }
+  // Called after every frame; what it throws ends the stepping.
+  void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
   // The state block, the text slots, the active scene and every object.
   nlohmann::ordered_json Dump();
@@ -67,18 +87,49 @@ class HeadlessDriver {
   // Hooks for verbs that need frames of their own (the autopilot): called before each frame.
   std::vector<std::function<bool(HeadlessDriver&, float dt)>>& perFrame() { return perFrame_; }
 
+  // The verbs' handlers (see ScriptVerbs()).
+  void Click(const ScriptStep& step);
+  void Call(const ScriptStep& step);
+  void Press(const ScriptStep& step);
+  void Release(const ScriptStep& step);
+  void Tap(const ScriptStep& step);
+  void Touch(const ScriptStep& step);
+  void Untouch(const ScriptStep& step);
+  void Drag(const ScriptStep& step);
+  void JoystickVerb(const ScriptStep& step);
+  void WalkTo(const ScriptStep& step);
+  void Expect(const ScriptStep& step);
+  void Set(const ScriptStep& step);
+  void Language(const ScriptStep& step);
+
  private:
+  struct Finger {
+    int id;
+    Vec2 position;
+    Vec2 dragPerFrame{0};
+  };
   FixedJoystick& Joystick(Engine& e);
-  void MoveFinger();
-  void StartAutopilot(const std::string& target, int line);
+  void MoveFingers();
+  void PublishTouches();
+  int PutFingerDown(Vec2 position);
+  void LiftFinger(int id);
+  Finger* FindFinger(int id);
+  bool Due(const ScriptStep& step) const;
+  void ApplyPrefs();
 
   RunOptions options_;
-  std::optional<Vec2> finger_;
-  Vec2 dragPerFrame_{0};
+  std::vector<Finger> fingers_;  // in id order
+  std::optional<int> scriptFinger_;
+  bool prefsApplied_ = false;  // the finger of touch/drag/untouch
   std::unique_ptr<Engine> engine_;
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;
+  std::ostream* record_ = nullptr;
+  std::function<void()> frameListener_;
 };
+
+// Reads what RecordTo wrote back as steps due at their frames. Throws std::runtime_error naming the line.
+Script ReadRecording(const std::filesystem::path& file);
 
 }  // namespace cw

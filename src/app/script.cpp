@@ -1,26 +1,17 @@
 #include "app/script.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
+
+#include "state/varibles_global.h"
 
 namespace cw {
 
 namespace {
-// Verb -> (minimum, maximum) argument count.
-const std::map<std::string, std::pair<int, int>>& Verbs() {
-  static const std::map<std::string, std::pair<int, int>> verbs = {
-      {"click", {1, 1}},    {"call", {2, 2}},   {"press", {1, 1}},   {"release", {0, 1}},
-      {"tap", {1, 1}},      {"touch", {2, 2}},  {"untouch", {0, 0}}, {"joystick", {2, 2}},
-      {"drag", {2, 2}},     {"walkto", {1, 1}}, {"expect", {2, 2}},  {"set", {2, 2}},
-      {"language", {1, 1}},
-  };
-  return verbs;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Object names may contain spaces ("Fixed Joystick"): quote them with double quotes.
 std::vector<std::string> Tokenize(const std::string& line) {
@@ -42,11 +33,60 @@ std::vector<std::string> Tokenize(const std::string& line) {
   }
   return out;
 }
+
+bool ParseFloat(const std::string& text, float& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+void CheckArg(const ScriptStep& step, std::size_t i, ArgKind kind, float& number) {
+  const std::string& a = step.args[i];
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error(step.where() + step.verb + ": argument " + std::to_string(i + 1) + " '" + a + "' " + why);
+  };
+  switch (kind) {
+    case ArgKind::kName:
+      if (a.empty()) fail("is not an object name");
+      break;
+    case ArgKind::kPixels:
+      if (!ParseFloat(a, number) || std::abs(number) > 100000) fail("is not a distance in pixels (at most 100000)");
+      break;
+    case ArgKind::kAxis:
+      if (!ParseFloat(a, number) || std::abs(number) > 1) fail("is not a joystick axis in [-1, 1]");
+      break;
+    case ArgKind::kField:
+      if (!VariblesGlobal::ToJson().contains(a)) fail("is not a state field");
+      break;
+    case ArgKind::kOperation: {
+      auto dot = a.find('.');
+      if (dot == std::string::npos || dot == 0 || dot + 1 == a.size()) fail("is not COMPONENT.OPERATION");
+      break;
+    }
+    case ArgKind::kValue: break;
+  }
+}
 }  // namespace
 
-Script ParseScript(const std::string& text, const std::string& source) {
+const VerbSpec* FindVerb(std::string_view name) {
+  for (const VerbSpec& v : ScriptVerbs())
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+void CheckStep(ScriptStep& step) {
+  const VerbSpec* verb = FindVerb(step.verb);
+  if (!verb) throw std::runtime_error(step.where() + "unknown verb '" + step.verb + "'");
+  if (step.args.size() < verb->required || step.args.size() > verb->args.size())
+    throw std::runtime_error(step.where() + "wrong number of arguments: expected " + std::string(verb->usage));
+  step.numbers.assign(step.args.size(), 0.0f);
+  for (std::size_t i = 0; i < step.args.size(); ++i) CheckArg(step, i, verb->args[i], step.numbers[i]);
+}
+
+Script ParseScript(const std::string& input, const std::string& source) {
+  std::string_view text = input;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Script script;
-  std::istringstream in(text);
+  std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -58,24 +98,19 @@ Script ParseScript(const std::string& text, const std::string& source) {
     try {
       tokens = Tokenize(line);
     } catch (const std::exception& e) { fail(e.what()); }
-    if (tokens.empty() || tokens[0].front() == '#') continue;
+    if (tokens.empty() || (!tokens[0].empty() && tokens[0].front() == '#')) continue;
     if (tokens.size() < 2) fail("expected AT_SECONDS VERB ARGS");
     ScriptStep step;
     step.line = number;
-    const auto& at = tokens[0];
-    auto [end, ec] = std::from_chars(at.data(), at.data() + at.size(), step.at);
-    if (ec != std::errc() || end != at.data() + at.size() || !std::isfinite(step.at) || step.at < 0)
-      fail("'" + at + "' is not a time in seconds");
+    step.source = source;
+    if (!ParseFloat(tokens[0], step.at) || step.at < 0) fail("'" + tokens[0] + "' is not a time in seconds");
+    if (!script.empty() && step.at < script.back().at)
+      fail("at " + tokens[0] + " s, earlier than line " + std::to_string(script.back().line) + ": steps go in time order");
     step.verb = tokens[1];
-    auto verb = Verbs().find(step.verb);
-    if (verb == Verbs().end()) fail("unknown verb '" + step.verb + "'");
     step.args.assign(tokens.begin() + 2, tokens.end());
-    const int n = static_cast<int>(step.args.size());
-    if (n < verb->second.first || n > verb->second.second) fail("wrong number of arguments for '" + step.verb + "'");
+    CheckStep(step);
     script.push_back(std::move(step));
   }
-  // Steps run in time order; equal times keep their line order.
-  std::stable_sort(script.begin(), script.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
   return script;
 }
 

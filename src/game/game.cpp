@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "enemies/enemies.h"
 #include "items/items.h"
 #include "platform/engine.h"
 #include "player/player.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents(Registry& registry) {
   RegisterStateComponents(registry);
   RegisterItemsComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterEnemiesComponents(registry);
   RegisterWorldComponents(registry);
   RegisterSequencesComponents(registry);
   RegisterUiComponents(registry);
@@ -34,6 +36,7 @@ const Registry& GameRegistry() {
 
 void ResetClassFields() {
   ResetStateClassFields();
+  ResetEnemiesClassFields();
   ResetWorldClassFields();
   ResetSequencesClassFields();
   ResetServicesClassFields();

@@ -3,6 +3,7 @@
 #include "items/banka_energy.h"
 #include "items/hint.h"
 #include "items/pickup.h"
+#include "items/stun_pistol.h"
 #include "platform/engine.h"
 
 namespace cw {
@@ -12,6 +13,7 @@ void RegisterItemsComponents(Registry& r) {
   PickUp::Register(r);
   BankaEnergy::Register(r);
   IcoBankaEnergy::Register(r);
+  RegisterStunPistolComponents(r);
 }
 
 }  // namespace cw

@@ -1,6 +1,8 @@
 #include "player/player.h"
 
 #include "platform/engine.h"
+#include "player/camera_hide.h"
+#include "player/ico_shoot.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/fps_overlay.h"
@@ -25,6 +27,10 @@ void RegisterPlayerComponents(Registry& r) {
   FixedButton::Register(r);
   MeHuman::Register(r);
   IcoDropDown::Register(r);
+  CameraHide::Register(r);
+  ShowMe::Register(r);
+  IcoCamera::Register(r);
+  IcoShoot::Register(r);
 }
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/harness.h"
@@ -49,7 +50,7 @@ TEST_F(Cli, HelpAndExitCodes) {
   auto broken = Creakwood("run --quiet --scene-file " + (dir / "broken.json").string() + Data());
   EXPECT_EQ(broken.code, 3);
   EXPECT_NE(broken.out.find("broken.json"), std::string::npos) << broken.out;
-  EXPECT_EQ(Creakwood("run --quiet --scene no_such_scene" + Data()).code, 3);
+  EXPECT_EQ(Creakwood("run --quiet --scene no_such_scene" + Data()).code, 2) << "named on the command line";
 }
 
 TEST_F(Cli, ScriptExpectationsFailTheRun) {
@@ -106,6 +107,77 @@ TEST_F(Cli, TextsPrintsTheSlotsOfALanguage) {
   EXPECT_EQ(slots.size(), 63u);
   EXPECT_EQ(slots["Text37"], "Geist");
   EXPECT_EQ(slots["Text11"], "Find two parts of the gun and assemble them on the workbench.");
+}
+
+// Each bad command line gets its documented code and a message that says what is wrong.
+TEST_F(Cli, BadInputGetsItsCodeAndAClearMessage) {
+  WriteFile(dir / "late.txt", "30 expect Ammo 0\n");
+  WriteFile(dir / "walk.txt", "0.5 walkto Nobody\n");
+  WriteFile(dir / "odd.txt", "1 touch abc 1\n");
+  WriteFile(dir / "overflow.json", "4E444");
+  struct Case {
+    std::string args;
+    int code;
+    const char* mentions;
+  };
+  const std::string run = "run --quiet --scene demo --frames 3" + Data();
+  for (const Case& c : {
+           Case{run + " --pref enemy", 2, "expected KEY=INT"},
+           Case{run + " --pref =3", 2, "expected KEY=INT"},
+           Case{run + " --pref enemy=x", 2, "32-bit integer"},
+           Case{run + " --setting foo", 2, "expected KEY=VALUE"},
+           Case{"run --quiet --scene demo --frames 3 --dt nan" + Data(), 2, "not a finite number"},
+           Case{"run --quiet --scene demo --seconds inf" + Data(), 2, "not a finite number"},
+           Case{run + " --seed -1", 2, "not a seed"},
+           Case{run + " --seed 99999999999999999999999", 2, "not a seed"},
+           Case{"run --quiet --scene demo --frames abc" + Data(), 2, "'abc' is not a whole number"},
+           Case{"frobnicate", 2, "unknown command 'frobnicate'"},
+           Case{"run --quiet --scene nosuch" + Data(), 2, "no scene named 'nosuch'"},
+           Case{"run --quiet --scene-file nosuch" + Data(), 2, "nosuch"},
+           Case{run + " --dump /dev/full", 5, "cannot write the dump file"},
+           Case{run + " --journal /dev/full", 5, "cannot write the journal file"},
+           Case{run + " --journal " + (dir / "no" / "such" / "dir.jsonl").string(), 5, "cannot open the journal file"},
+           Case{"run --quiet --scene demo --seconds 2 --script " + (dir / "late.txt").string() + Data(), 3, "late.txt:1: expect never ran"},
+           Case{"run --quiet --scene demo --seconds 2 --script " + (dir / "walk.txt").string() + Data(), 3, "walk.txt:1: walkto"},
+           Case{run + " --script " + (dir / "odd.txt").string(), 3, "odd.txt:1: touch: argument 1 'abc'"},
+           Case{"run --quiet --frames 3 --scene-file " + (dir / "overflow.json").string() + Data(), 3, "overflow.json: not valid JSON: number overflow"},
+       }) {
+    auto r = Creakwood(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+  }
+  auto r = Creakwood("run --scene demo --frames 3" + Data() + " >/dev/full");
+  EXPECT_EQ(r.code, 5) << "output that cannot be written fails the run: " << r.out;
+}
+
+TEST_F(Cli, AnUnusableDataDirectoryIsToldOnceAndTheRunGoesOn) {
+  WriteFile(dir / "file", "x");
+  std::filesystem::create_directories(dir / "data" / "saves");
+  std::filesystem::create_symlink("save.txt.json", dir / "data" / "saves" / "save.txt.json");  // a loop
+  for (const std::string& data : {(dir / "file").string(), (dir / "data").string()}) {
+    const auto journal = dir / "j.jsonl";
+    auto r = Creakwood("run --quiet --scene demo --frames 3 --pref enemy=2 --data-dir " + data + " --journal " + journal.string());
+    EXPECT_EQ(r.code, 0) << data << "\n" << r.out;
+    if (data.ends_with("file")) {
+      EXPECT_NE(r.out.find("warning: the data directory"), std::string::npos) << r.out;
+      const std::string lines = ReadFile(journal);
+      EXPECT_NE(lines.find("is not a directory"), std::string::npos) << lines;
+      EXPECT_NE(lines.find("could not store the preference enemy"), std::string::npos) << "seen once the journal is open: " << lines;
+    }
+  }
+}
+
+TEST_F(Cli, AReplayOfARecordedWalkthroughHashesTheSame) {
+  const auto rec = dir / "input.jsonl";
+  const std::string script = std::string(CREAKWOOD_SOURCE_DIR) + "/assets/scripts/demo.txt";
+  // The whole walkthrough, to the main menu it ends in.
+  auto recorded = Creakwood("run --quiet --scene demo --seconds 46 --hash-every 30 --script " + script + " --record " + rec.string() + " --data-dir " + (dir / "a").string());
+  ASSERT_EQ(recorded.code, 0) << recorded.out;
+  auto replayed = Creakwood("run --quiet --scene demo --seconds 46 --hash-every 30 --replay " + rec.string() + Data());
+  ASSERT_EQ(replayed.code, 0) << replayed.out;
+  EXPECT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 2760 / 30);
+  EXPECT_EQ(replayed.out, recorded.out);
+  EXPECT_NE(ReadFile(rec).find("\"verb\":\"walkto\""), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@ namespace {
 
 TEST(FrameAllocations, TheDemoSettlesIntoFramesThatAllocateNothing) {
   if (!CountingAllocations()) GTEST_SKIP() << "sanitizer builds keep their own allocator";
-  Harness h;
+  // Without the demo's pursuer set: her catches and animation changes are events, not steady frames
+  // (tests/enemies/test_pursuer_frames.cpp shows her steady frames allocate nothing either).
+  RunOptions o;
+  o.prefs = {{"enemy", -1}};
+  Harness h(o);
   h.SceneNamed("demo");
   h.Frames(300);
   const std::uint64_t before = AllocationCount();

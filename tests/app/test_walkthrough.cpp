@@ -1,6 +1,8 @@
 // The demo walkthrough end to end: real physics and navigation, the scripted input of ./play.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "state/varibles_global.h"
 #include "support/harness.h"
 
@@ -12,13 +14,13 @@ struct DemoRun {
   nlohmann::ordered_json dump;
 };
 
-DemoRun PlayDemo(std::uint64_t seed) {
+DemoRun PlayDemo(std::uint64_t seed, float seconds) {
   RunOptions o;
   o.seed = seed;
   Harness h(o);
   h.SceneNamed("demo");
   h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets" / "scripts" / "demo.txt"));
-  h.Seconds(22);
+  h.Seconds(seconds);
   return {h.engine().journal().events(), h.driver().Dump()};
 }
 
@@ -29,7 +31,7 @@ const nlohmann::ordered_json* Object(const nlohmann::ordered_json& dump, const s
 }
 
 TEST(Walkthrough, TakesTwoItemsAndPutsTheFirstDownAtTheDropPoint) {
-  DemoRun run = PlayDemo(1);
+  DemoRun run = PlayDemo(1, 20.45f);  // before he walks off
   EXPECT_EQ(run.dump["VariblesGlobal"]["SelectObject"], "KeyRed");
   auto* screwdriver = Object(run.dump, "gm_screwdriver");
   auto* key = Object(run.dump, "gm_KeyRed");
@@ -43,8 +45,31 @@ TEST(Walkthrough, TakesTwoItemsAndPutsTheFirstDownAtTheDropPoint) {
     EXPECT_NEAR((*screwdriver)["position"][i].get<double>(), (*drop)["position"][i].get<double>() + (i == 2 ? -0.1 : 0), 1e-3);
   int poses = 0;
   for (auto& e : run.journal)
-    if (e["kind"] == "anim" && e["value"] == true) ++poses;
+    if (e["kind"] == "anim" && e["object"] == "FPSHand2" && e["value"] == true) ++poses;
   EXPECT_EQ(poses, 3) << "pistol at start, sawpos for the screwdriver, keypos for the key";
+}
+
+// The granny, blind until then, sees him at the spawn point, catches him once (two advert requests),
+// and after the respawn comes back to the spot where he hides and does not find him.
+TEST(Walkthrough, TheGrannyCatchesHimOnceAndLosesHimInTheCabinet) {
+  DemoRun run = PlayDemo(1, 45);
+  const auto& state = run.dump["VariblesGlobal"];
+  EXPECT_EQ(state["Death"], 1);
+  EXPECT_EQ(state["PlayerHide"], 1);
+  EXPECT_EQ(state["SelectObject"], "") << "the key was lost in the catch";
+  int ads = 0;  // shown, or answered with the SDK's not-ready line
+  for (auto& e : run.journal)
+    if ((e["kind"] == "ad" && e.value("event", "") == "show") ||
+        (e["kind"] == "log" && e["text"] == "Interstitial is not ready yet"))
+      ++ads;
+  EXPECT_EQ(ads, 2);
+  auto* granny = Object(run.dump, "GrandMA");
+  auto* player = Object(run.dump, "FPSController");
+  ASSERT_TRUE(granny && player);
+  const auto& g = (*granny)["position"];
+  const auto& p = (*player)["position"];
+  EXPECT_LT(std::hypot(g[0].get<double>() - p[0].get<double>(), g[2].get<double>() - p[2].get<double>()), 3.0)
+      << "she searches right beside the cabinet";
 }
 
 // FNV-1a over the journal and the final dump as text: any change to what the run does shows here.
@@ -60,10 +85,11 @@ std::uint64_t Fingerprint(const DemoRun& run) {
 
 // Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
 // in the commit.
-constexpr std::uint64_t kDemoFingerprint = 3369061735660281053ull;
+constexpr std::uint64_t kDemoFingerprint = 461289721878768037ull;
 
 TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
-  DemoRun run = PlayDemo(3);
+  // Up to the return to the main menu, whose reachability probe reports wall-clock times.
+  DemoRun run = PlayDemo(3, 45.4f);
   EXPECT_EQ(Fingerprint(run), kDemoFingerprint) << "journal: " << run.journal.size() << " events";
 }
 

@@ -93,6 +93,25 @@ inline const std::map<std::string, Lookups>& SceneContract() {
       // Panels the endings finish on.
       {"PanelDeath", {{"TextMainMenu", "MainMenu"}, {}, {}}},
       {"FinishUi", {{"Canvas"}, {}, {kLoading}}},
+      // Pursuers (their catch cameras ride in their own templates).
+      {"HumanMa",
+       {{"FPSController", "SpawnPoint", "IcoSkullText"},
+        {"PlayerHead"},
+        {{"sound/kickSound", ""}, {"sound/deadman", ""}, {"soundHuman/SoundGrannyLaught2", ""}}}},
+      {"HumanPa",
+       {{"FPSController", "SpawnPoint", "IcoSkullText", "PosGrandPA"},
+        {"PlayerHead"},
+        {{"sound/kickSound", ""}, {"sound/deadman", ""}, {"soundHuman/SoundGrandpaLaught1", ""},
+         {"soundHuman/SoundGrannyLaught1", ""}}}},
+      {"DogGrandpa",
+       {{"FPSController", "SpawnPoint", "IcoSkullText", "GrandPA", "doorKeyDark", "DogPos0", "DogPos1", "DogPos2",
+         "DogPos3", "Canvas"},
+        {"PlayerHead"},
+        {{"sound/soundDogAttack", ""}, {"sound/deadman", ""}, kLoading}}},
+      // Hiding and the stun pistol.
+      {"CameraHide", {{"FPSController", "Canvas"}, {}, {{"UI/icoShowMe", "icoShowMe"}, {"Sound/SoundCabinet", ""}}}},
+      {"warbench", {{"FPSController", "gm_Pistol"}, {}, {{"Sound/metalhit", ""}}}},
+      {"IcoShoot", {{"FirstPersonCharacter", "BulletPos"}, {}, {{"bullet", ""}, {"Sound/electricsound", ""}}}},
       // Menus and in-game panels.
       {"StartUiMain", {{"PanelLanguage", "PanelAchievements", "Canvas"}, {}, {kLoading}}},
       {"PanelAchievements",

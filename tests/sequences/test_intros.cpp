@@ -116,7 +116,9 @@ TEST(PromoGame2, DescendsNoLowerThanOnePointEightHoldsThePursuersAndEndsOnTheTit
       lowest = std::min(lowest, camera.transform().position().y);
     }
     EXPECT_GE(lowest, 1.8f) << "dt " << dt;
-    if (dt < 0.1f) EXPECT_NEAR(lowest, 1.8f, 1e-4f) << "5 high after the raise, 3.6 down at most";
+    if (dt < 0.1f) {
+      EXPECT_NEAR(lowest, 1.8f, 1e-4f) << "5 high after the raise, 3.6 down at most";
+    }
     // Each phase begins in the frame the last one ended, so long frames end it up to a frame a
     // phase early.
     auto* music = camera.GetComponent<AudioSource>();

@@ -36,10 +36,11 @@ TEST_P(TextCoverage, EachLanguageGivesExactlyItsSlots) {
   auto filled = Filled(GetParam().language);
   ASSERT_EQ(filled.size(), 63u);
   for (auto& [slot, text] : filled) {
-    if (GetParam().english.count(slot))
+    if (GetParam().english.count(slot)) {
       EXPECT_EQ(text, english[slot]) << slot << " should stay English";
-    else if (slot != "Text25" || std::string(GetParam().language) != "German")  // "START" is German too
+    } else if (slot != "Text25" || std::string(GetParam().language) != "German") {  // "START" is German too
       EXPECT_NE(text, english[slot]) << slot << " should be translated";
+    }
     EXPECT_FALSE(text.empty()) << slot;
   }
 }

@@ -50,7 +50,9 @@ TEST_F(DoorTest, TapOpensWithinReachAndTimeBoundariesIncluded) {
     h.Frames(c.holdFrames, kDt);
     PlayerAt("door", c.releaseAt);
     h.Release();
-    if (first) ASSERT_EQ(h.engine().time() - pressedAt, 0.3f) << "the release lands on the limit";
+    if (first) {
+      ASSERT_EQ(h.engine().time() - pressedAt, 0.3f) << "the release lands on the limit";
+    }
     first = false;
     h.Frame(kDt);
     EXPECT_EQ(door.Open != before, c.opens);

@@ -35,6 +35,9 @@ class BuildContext {
   // Finds an object by name among the objects being built (active or not), then in the scene.
   virtual GameObject* Resolve(const std::string& name) = 0;
   virtual void Defer(std::function<void()> step) = 0;
+  // False while a template is instantiated into a running scene: its button bindings may name the
+  // instance by the name its maker gives it afterwards.
+  virtual bool loadingScene() const { return true; }
 };
 
 // The one argument a button binding may carry ("argument": 2 or "argument": "Ghost").

@@ -12,47 +12,45 @@ namespace cw {
 namespace {
 constexpr int kMaxDepth = 64;
 
-// Deepest nesting of arrays and objects, counted outside strings. (The parser's callback form could
-// count it too, but costs time quadratic in the number of elements.)
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
+// Nesting depth of the brackets outside strings, in one pass. The library's per-value callback
+// would do the same but costs time that grows with the size of the document.
+bool DeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-    } else if (ch == '"') {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
       inString = true;
-    } else if (ch == '[' || ch == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (ch == ']' || ch == '}') {
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if (c == '}' || c == ']') {
       --depth;
     }
   }
-  return deepest;
+  return false;
+}
+
+// "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the part after the tag.
+std::string WithoutTag(const std::string& msg) {
+  auto pos = msg.find("] ");
+  return pos == std::string::npos ? msg : msg.substr(pos + 2);
 }
 }  // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& what) {
   if (text.find('\0') != std::string::npos) throw LoadError(what + ": contains a NUL byte");
-  nlohmann::json doc;
+  if (DeeperThan(text, kMaxDepth)) throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
   try {
-    doc = nlohmann::json::parse(text);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    std::string msg = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep the useful part
-    auto pos = msg.find("parse error");
-    throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos)));
+    throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
   } catch (const nlohmann::json::exception& e) {
-    // A number too large for a double ("1e999") is reported apart from syntax errors.
-    std::string msg = e.what();
-    auto pos = msg.find("] ");
-    throw LoadError(what + ": not valid JSON: " + (pos == std::string::npos ? msg : msg.substr(pos + 2)));
+    // A number beyond double range ("1e400") is reported apart from syntax errors.
+    throw LoadError(what + ": not valid JSON: " + WithoutTag(e.what()));
   }
-  if (NestingDepth(text) > kMaxDepth)
-    throw LoadError(what + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-  return doc;
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {

@@ -29,6 +29,8 @@ class SceneBuilder : public BuildContext {
 
   GameObject* Resolve(const std::string& name) override;
   void Defer(std::function<void()> step) override;
+  bool loadingScene() const override { return loadingScene_; }
+  void SetInstantiating() { loadingScene_ = false; }
 
  private:
   GameObject& BuildObject(const nlohmann::json& desc, GameObject* parent, const std::string& file,
@@ -47,6 +49,7 @@ class SceneBuilder : public BuildContext {
   };
   std::vector<Deferred> deferred_;
   std::string currentFile_, currentPath_, currentKey_;
+  bool loadingScene_ = true;
 };
 
 }  // namespace cw

@@ -143,6 +143,7 @@ GameObject* Engine::Instantiate(const Template& resource, Vec3 position, Quat ro
 GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
   if (!scene_) return nullptr;
   SceneBuilder builder(*scene_, resources_);
+  builder.SetInstantiating();
   GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
   root.resourcePath_ = resource.path;
   if (placement) {

@@ -1,5 +1,7 @@
 #include "platform/engine/platform_components.h"
 
+#include "platform/engine/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/media/media.h"
 #include "platform/ui/ui.h"
@@ -7,6 +9,26 @@
 namespace cw {
 
 namespace {
+// Once every object of the load exists: a binding that could never run is a fault in the data.
+void CheckBinding(Button& b, std::size_t index, BuildContext& ctx) {
+  const ButtonBinding& binding = b.onClick[index];
+  const std::string which = "binding " + std::to_string(index + 1) + " (" + binding.type + "." + binding.operation + ")";
+  // An operation with an argument is looked up among those that take one, as a click does.
+  auto hasOperation = [&](const ComponentType& t) {
+    return binding.argument ? t.argumentOperations.count(binding.operation) > 0 : t.operations.count(binding.operation) > 0;
+  };
+  const std::string missing = binding.type + " has no operation " + binding.operation + (binding.argument ? " taking an argument" : "");
+  const ComponentType* type = b.engine().registry().Find(binding.type);
+  if (!type) throw FieldError(which + ": no component type " + binding.type);
+  if (!hasOperation(*type)) throw FieldError(which + ": " + missing);
+  GameObject* target = binding.target.empty() ? &b.gameObject() : ctx.Resolve(binding.target);
+  if (!target && !ctx.loadingScene()) return;  // may be the instance's own name, given after it is built
+  if (!target) throw FieldError(which + ": target '" + binding.target + "' names no object");
+  Component* c = target->GetComponent(binding.type);
+  if (!c) throw FieldError(which + ": '" + target->name() + "' has no component " + binding.type);
+  if (!hasOperation(c->type())) throw FieldError(which + ": " + missing);
+}
+
 void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
   if (!j.is_array()) throw FieldError("expected an array of {\"target\", \"call\"} bindings");
   b.onClick.clear();
@@ -40,6 +62,7 @@ void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
     binding.type = call.substr(0, dot);
     binding.operation = call.substr(dot + 1);
     b.onClick.push_back(std::move(binding));
+    ctx.Defer([&b, &ctx, index = b.onClick.size() - 1] { CheckBinding(b, index, ctx); });
   }
 }
 

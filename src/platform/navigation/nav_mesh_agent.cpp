@@ -1,9 +1,12 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
+#include <cmath>
+
+#include "platform/core/game_object.h"
 #include "platform/core/journal.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
-#include "platform/core/registry.h"
 #include "platform/navigation/navigation_world.h"
 
 namespace cw {
@@ -18,7 +21,19 @@ void NavMeshAgent::OnDisable() {
   if (world_) world_->RemoveAgent(*this);
 }
 
-bool NavMeshAgent::SetDestination(Vec3 target) { return world_ && world_->RequestDestination(*this, target); }
+namespace {
+// Detour is never handed a NaN; the refusal is logged so a bad caller shows up.
+bool FiniteOrLogged(const NavMeshAgent& agent, const char* what, Vec3 p) {
+  if ((std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return true;
+  agent.services().Log(std::string("NavMeshAgent on '") + agent.gameObject().name() + "': " + what +
+                     " refused a non-finite point");
+  return false;
+}
+}  // namespace
+
+bool NavMeshAgent::SetDestination(Vec3 target) {
+  return FiniteOrLogged(*this, "SetDestination", target) && world_ && world_->RequestDestination(*this, target);
+}
 
 void NavMeshAgent::SetStopped(bool stopped) {
   if (stopped == stopped_) return;
@@ -37,7 +52,9 @@ void NavMeshAgent::ResetPath() {
   if (world_) world_->HaltAgent(*this);
 }
 
-bool NavMeshAgent::Warp(Vec3 position) { return world_ && world_->WarpAgent(*this, position); }
+bool NavMeshAgent::Warp(Vec3 position) {
+  return FiniteOrLogged(*this, "Warp", position) && world_ && world_->WarpAgent(*this, position);
+}
 
 float NavMeshAgent::remainingDistance() const { return world_ ? world_->RemainingDistance(*this) : 0.0f; }
 

@@ -111,8 +111,18 @@ bool FillHit(const Callback& cb, float length, RaycastHit& hit) {
 }
 }  // namespace
 
+namespace {
+// A NaN handed to Bullet poisons its broadphase; it is refused here, where the game calls in.
+bool FiniteQuery(Services& services, const char* what, Vec3 origin, Vec3 direction) {
+  if ((std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)) && (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z))) return true;
+  services.Log(std::string(what) + ": a non-finite origin or direction was refused");
+  return false;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
                            const GameObject* caster) {
+  if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
   w.Prepare();
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
@@ -127,6 +137,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                               unsigned layerMask, const GameObject* caster) {
+  if (!FiniteQuery(services_, "SphereCast", origin, direction)) return false;
   Impl& w = *impl_;
   w.Prepare();
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))
@@ -147,7 +158,8 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
   Actor* self = cc.internal ? cc.internal->actor : nullptr;
   if (!self || !self->shape || glm::length(to - from) < 1e-7f) return false;
   const btVector3 f = ToBt(from), t = ToBt(to);
-  SweepCallback cb(f, t, QueryFilter{}, self);
+  // Colliders the capsule's own object carries (the sight target) never stop it.
+  SweepCallback cb(f, t, QueryFilter{kAllLayers, &cc.gameObject()}, self);
   cb.skipStartOverlaps = false;
   world->convexSweepTest(static_cast<btConvexShape*>(self->shape.get()), btTransform(btQuaternion::getIdentity(), f),
                          btTransform(btQuaternion::getIdentity(), t), cb);
@@ -163,10 +175,11 @@ namespace {
 // Penetrations of the capsule into static geometry and kinematic bodies; dynamic bodies never
 // push it (that is how a crate would shove the player through a wall).
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
-  explicit PenetrationCallback(const btCollisionObject* self) : self(self) {}
+  PenetrationCallback(const btCollisionObject* self, const GameObject* owner) : self(self), owner(owner) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Actor* a = ActorOf(proxy);
     if (!Solid(a) || a->bullet.get() == self) return false;
+    if (a->object && OwnedBy(*a->object, owner)) return false;
     return !(a->kind == Actor::Kind::kBody && !a->kinematic);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -179,6 +192,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     return 0;
   }
   const btCollisionObject* self;
+  const GameObject* owner;  // the capsule's object: what it carries never pushes it
   Vec3 push{0};
   float deepest = 0;
 };
@@ -190,7 +204,7 @@ Vec3 PhysicsWorld::Impl::RecoverFromPenetration(CharacterController& cc, Vec3 ce
   btCollisionObject* object = self->bullet.get();
   for (int i = 0; i < 4; ++i) {
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-    PenetrationCallback cb(object);
+    PenetrationCallback cb(object, &cc.gameObject());
     world->contactTest(object, cb);
     if (cb.deepest < 1e-4f) break;
     // Several contacts can push the same way; never move further than the deepest one asks.

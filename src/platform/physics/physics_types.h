@@ -43,5 +43,9 @@ enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbov
 
 // Layer masks for queries; every collider has a layer 0..31.
 inline constexpr unsigned kAllLayers = 0xFFFFFFFFu;
+// Colliders on this layer are left out of the default query mask: the player's capsule sits there
+// so that a pursuer's sight ray meets the small "PlayerHead" collider inside it instead.
+inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr unsigned kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 }  // namespace cw

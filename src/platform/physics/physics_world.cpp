@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -16,6 +17,21 @@
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
+
+namespace {
+bool FinitePlacement(Vec3 p, Quat q) {
+  for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// One line per object, however many frames it stays broken.
+void RefuseNonFinite(Services& services, const Actor& a) {
+  static std::set<std::uint64_t> told;
+  if (!a.object || !told.insert(a.object->sequence()).second) return;
+  services.Log("physics: '" + a.object->name() + "' has a non-finite position or rotation; it keeps its last place");
+}
+}  // namespace
 
 namespace {
 // A new contact counts once the shapes really touch; it then lasts while the manifold keeps points
@@ -478,6 +494,11 @@ void PhysicsWorld::Impl::BuildSingle(Actor& a) {
   object->setCollisionFlags(flags);
   if (a.kind != Actor::Kind::kStatic) object->setActivationState(DISABLE_DEACTIVATION);
   PlacementOf(a, a.placedPosition, a.placedRotation);
+  if (!FinitePlacement(a.placedPosition, a.placedRotation)) {
+    RefuseNonFinite(services, a);
+    a.placedPosition = Vec3(0);  // until a finite place comes in
+    a.placedRotation = kIdentity;
+  }
   object->setWorldTransform(btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition)));
   a.bullet = std::move(object);
   AddToBullet(a);
@@ -499,8 +520,13 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
   a.children.clear();
 
   // 1. The compound of its colliders, placed relative to the body's origin.
-  const Vec3 bodyPos = a.object->transform().position();
-  const Quat bodyRot = a.object->transform().rotation();
+  Vec3 bodyPos = a.object->transform().position();
+  Quat bodyRot = a.object->transform().rotation();
+  if (!FinitePlacement(bodyPos, bodyRot)) {
+    RefuseNonFinite(services, a);
+    bodyPos = Vec3(0);  // until a finite place comes in
+    bodyRot = kIdentity;
+  }
   const Quat toLocal = glm::inverse(bodyRot);
   auto compound = std::make_unique<btCompoundShape>();
   for (Collider* c : a.colliders) {
@@ -695,6 +721,11 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
 }
 
 void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
+  // A NaN poisons Bullet's broad phase for everyone: the actor keeps its last good place.
+  if (!FinitePlacement(position, rotation)) {
+    RefuseNonFinite(services, a);
+    return;
+  }
   const btTransform t(ToBt(rotation), ToBt(position));
   ++revision;
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.

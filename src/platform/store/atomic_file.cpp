@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
+#include <csignal>
 #include <cerrno>
 
 namespace cw {
@@ -138,6 +140,36 @@ void MoveFileAside(const std::filesystem::path& path) {
   aside += ".bad";
   if (::rename(path.c_str(), aside.c_str()) < 0 && errno != ENOENT) {
     throw StoreError("cannot move damaged " + path.string() + " aside: " + LastError().message());
+  }
+}
+
+namespace {
+// The writer's pid in ".NAME.PID-N.tmp", or -1 if the name is not one of our temporaries.
+pid_t WriterOf(const std::string& name) {
+  if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) return -1;
+  const std::string_view stem(name.data(), name.size() - 4);
+  const auto dash = stem.rfind('-');
+  const auto dot = stem.rfind('.', dash);
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return -1;
+  const std::string_view counter = stem.substr(dash + 1), pid = stem.substr(dot + 1, dash - dot - 1);
+  if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  long value = 0;
+  auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+  if (ec != std::errc() || end != pid.data() + pid.size() || value <= 0) return -1;
+  return static_cast<pid_t>(value);
+}
+
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+}  // namespace
+
+void RemoveStaleTemporaries(const std::filesystem::path& directory) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t writer = WriterOf(name);
+    if (writer <= 0 || Running(writer)) continue;
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
   }
 }
 

@@ -49,4 +49,8 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
 // A file that is already gone is not an error. Throws StoreError if the rename fails.
 void MoveFileAside(const std::filesystem::path& path);
 
+// Removes the temporary files that writers killed mid-write left in `directory` (".NAME.PID-N.tmp"
+// of a process that no longer runs). Live writers' files stay. Never throws; errors are ignored.
+void RemoveStaleTemporaries(const std::filesystem::path& directory);
+
 }  // namespace cw

@@ -26,6 +26,7 @@ std::optional<int> Lookup(const std::vector<SaveMember>& members, std::string_vi
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path file, FileOps& ops) : file_(std::move(file)), ops_(&ops) {
+  RemoveStaleTemporaries(file_.has_parent_path() ? file_.parent_path() : std::filesystem::path("."));
   try {
     std::optional<std::string> text = ReadFileIfExists(file_);
     if (text && !text->empty()) members_ = ParseMembers(*text);

@@ -1,7 +1,9 @@
 #include "platform/store/save_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -158,16 +160,50 @@ const SaveMember* Find(const std::vector<SaveMember>& members, std::string_view 
   return nullptr;
 }
 
+// A number beyond double range is valid JSON but nlohmann refuses it. Its member keeps its raw
+// text (readers see it cannot convert); only the copy the validator reads has a 0 in its place,
+// padded to the same length so every other byte stays where it was.
+std::string WithHugeNumbersAsZero(std::string_view s) {
+  std::string out(s);
+  for (std::size_t i = 0; i < out.size();) {
+    const char c = out[i];
+    if (c == '"') {
+      for (++i; i < out.size() && out[i] != '"'; ++i)
+        if (out[i] == '\\') ++i;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < out.size() && std::string_view("+-0123456789.eE").find(out[end]) != std::string_view::npos) ++end;
+    const std::string number = out.substr(i, end - i);
+    char* stop = nullptr;
+    // strtod (the process keeps the C locale), unlike from_chars, tells an overflow (infinite) from an underflow (nlohmann takes those).
+    if (std::isinf(std::strtod(number.c_str(), &stop)) && stop == number.c_str() + number.size()) {
+      out[i] = '0';
+      std::fill(out.begin() + static_cast<std::ptrdiff_t>(i) + 1, out.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+    }
+    i = end;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<SaveMember> ParseMembers(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // nlohmann skips a byte-order mark of its own, so a second one would pass it but not the scanner.
+  if (text.starts_with(kByteOrderMark)) throw StoreError("document starts with more than one byte-order mark");
   // nlohmann would stop reading at a NUL and accept what came before it.
   if (text.find('\0') != std::string_view::npos) throw StoreError("document holds a NUL byte");
   Validator validator;
   bool valid = false;
+  const std::string checked = WithHugeNumbersAsZero(text);
   try {
-    valid = Json::sax_parse(text.begin(), text.end(), &validator);
+    valid = Json::sax_parse(checked.begin(), checked.end(), &validator);
   } catch (const Json::exception&) {
     valid = false;
   }
@@ -206,7 +242,9 @@ std::string SerializeMembers(const std::vector<SaveMember>& members) {
 }
 
 SaveStore::SaveStore(std::filesystem::path directory, FileOps& ops)
-    : directory_(std::move(directory)), ops_(&ops) {}
+    : directory_(std::move(directory)), ops_(&ops) {
+  RemoveStaleTemporaries(directory_);
+}
 
 std::filesystem::path SaveStore::FileOf(std::string_view document) const {
   if (document.empty() || document.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
@@ -222,11 +260,11 @@ void SaveStore::EnsureDirectory() const {
 }
 
 bool SaveStore::Exists(std::string_view document) const {
-  std::filesystem::path path = FileOf(document);
+  const std::filesystem::path path = FileOf(document);
   std::error_code ec;
-  bool exists = std::filesystem::exists(path, ec);
-  if (ec) throw StoreError("cannot look for " + path.string() + ": " + ec.message());
-  return exists;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  if (ec) return ec != std::errc::no_such_file_or_directory;
+  return std::filesystem::exists(status);
 }
 
 SaveWriter SaveStore::OpenForWriting(std::string_view document) {

@@ -74,13 +74,15 @@ class SaveReader {
 // an empty document; nothing is logged, since there is no log yet. OpenForReading throws instead.
 //
 // Document names are plain file names: empty names and names holding '/' or NUL throw StoreError.
-// Every failure throws StoreError.
+// Every other failure throws StoreError. Opening the store removes temporaries of killed commits.
 class SaveStore {
  public:
   explicit SaveStore(std::filesystem::path directory, FileOps& ops = RealFileOps());
 
   const std::filesystem::path& directory() const { return directory_; }
 
+  // Throws only for a bad name. A document that cannot be looked for (a symlink loop, an unreadable directory)
+  // counts as there, so nobody writes defaults over what they could not see; reading it fails.
   bool Exists(std::string_view document) const;
 
   // The document's current members; empty if there is no file or the file is empty.

@@ -54,7 +54,9 @@ TEST_F(AdvertTest, ALoadAnswersOnALaterFrameWithTheConfiguredOutcome) {
     EXPECT_TRUE(events.empty()) << "never in the frame that asked";
     Run(*a, 11, 200);
     EXPECT_EQ(Kinds(), c.kinds);
-    if (!events.empty()) EXPECT_EQ(events[0].message, c.message);
+    if (!events.empty()) {
+      EXPECT_EQ(events[0].message, c.message);
+    }
     EXPECT_EQ(a->IsLoaded(), c.loaded);
   }
 }

@@ -219,7 +219,9 @@ TEST_F(FrameTest, NavigationAgentsMoveAfterUpdateAndBeforeOnGUI) {
   EXPECT_GT(Distance(watcher.atGui.back(), watcher.atUpdate.front()), 0.5f) << "it walked";
   for (std::size_t f = 1; f < 30; ++f) {
     EXPECT_EQ(watcher.atUpdate[f], watcher.atGui[f - 1]) << "frame " << f;
-    if (f > 5) EXPECT_NE(watcher.atUpdate[f], watcher.atGui[f]) << "frame " << f;
+    if (f > 5) {
+      EXPECT_NE(watcher.atUpdate[f], watcher.atGui[f]) << "frame " << f;
+    }
   }
 }
 

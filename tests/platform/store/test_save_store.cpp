@@ -1,6 +1,8 @@
 #include "platform/store/save_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -213,6 +215,11 @@ TEST_F(SaveStoreTest, OddFilesAreReadOrSetAside) {
       {"huge number", R"({"Level":99999999999})", false, M{{"Level", "99999999999"}},
        R"({"Level":99999999999})"},
       {"empty object", " { } ", false, M{}, "{}"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{\"Level\":3}", true, {}, ""},
+      {"number beyond double range", R"({"Level":2,"other":1e400,"neg":[-1E+999]})", false,
+       M{{"Level", "2"}, {"other", "1e400"}, {"neg", "[-1E+999]"}}, R"({"Level":2,"other":1e400,"neg":[-1E+999]})"},
+      {"digits inside a string stay text", R"({"s":"1e400\"1e400"})", false, M{{"s", R"("1e400\"1e400")"}},
+       R"({"s":"1e400\"1e400"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +247,43 @@ TEST_F(SaveStoreTest, OddFilesAreReadOrSetAside) {
       EXPECT_EQ(ReadRaw(bad), "an older damaged file");
     }
   }
+}
+
+TEST_F(SaveStoreTest, ADoubledByteOrderMarkSaysSo) {
+  try {
+    ParseMembers("\xEF\xBB\xBF\xEF\xBB\xBF{}");
+    FAIL();
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than one byte-order mark"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SaveStoreTest, OpeningRemovesTemporariesOfKilledWritersOnly) {
+  const fs::path dir = StoreDir("stale");
+  fs::create_directories(dir);
+  // A pid that has certainly exited: a child we have waited for.
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const std::string killed = ".save.txt.json." + std::to_string(dead) + "-3.tmp";
+  const std::string live = ".save.txt.json." + std::to_string(getppid()) + "-0.tmp";
+  const std::string mine = ".save.txt.json." + std::to_string(getpid()) + "-7.tmp";
+  for (const std::string& name : {killed, live, mine, std::string(".notes.tmp"), std::string("save.txt.json")})
+    WriteRaw(dir / name, "x");
+  SaveStore store(dir);
+  EXPECT_FALSE(fs::exists(dir / killed));
+  for (const std::string& name : {live, mine, std::string(".notes.tmp"), std::string("save.txt.json")})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+TEST_F(SaveStoreTest, ADocumentThatCannotBeLookedForCountsAsThere) {
+  const fs::path dir = StoreDir("loop");
+  fs::create_directories(dir);
+  fs::create_symlink("save.txt.json", dir / "save.txt.json");
+  SaveStore store(dir);
+  EXPECT_TRUE(store.Exists("save.txt")) << "so nobody writes defaults over it";
+  EXPECT_FALSE(store.Exists("other"));
+  EXPECT_THROW(store.OpenForReading("save.txt"), StoreError);
 }
 
 TEST_F(SaveStoreTest, FailedCommitLeavesThePreviousFileAndNoTemporary) {
