@@ -1,10 +1,5 @@
 #include "enemies/dog_grandpa.h"
 
-#if __has_include("world/door.h")
-#include "world/door.h"
-#define CW_HAVE_DOOR 1
-#endif
-
 #include "common/countdown.h"
 #include "common/scene_load.h"
 #include "enemies/pursuer_fields.h"
@@ -13,6 +8,7 @@
 #include "platform/navigation.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
+#include "world/door.h"
 
 namespace cw {
 
@@ -183,9 +179,7 @@ bool DogGrandpa::DarkDoorLocked() {
     Missing("doorKeyDark");
     return false;
   }
-#ifdef CW_HAVE_DOOR
   if (auto* d = door->GetComponent<Door>()) return d->Lock;
-#endif
   Missing("doorKeyDark's Door");
   return false;
 }

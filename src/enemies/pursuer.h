@@ -65,9 +65,9 @@ struct PursuerConfig {
   // The catch.
   bool bloodFromAttack = false;          // blood on from the attack's first frame, else from the kick
   std::optional<float> kickForce = std::nullopt;        // none: VariblesGlobal::SpeedKick
-  std::vector<const char*> kickSounds;   // created at the kick, in order
+  std::vector<const char*> kickSounds = {};  // created at the kick, in order
   int laughDraw = 0;                     // a draw in [0, laughDraw) picks from `laughs`; 0: none
-  std::vector<const char*> laughs;
+  std::vector<const char*> laughs = {};
   bool advertBeforeRespawn = false;      // at 1 s before the respawn
   const char* advertLogLine = nullptr;   // logged with that request
   bool advertAtRespawn = false;

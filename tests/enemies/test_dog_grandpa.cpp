@@ -167,7 +167,6 @@ TEST_F(DogTest, CatchKicksAtOneAndAHalfAndRespawnsFourSecondsLaterWithoutAdverts
   EXPECT_LT(Distance(h.Get("FPSController").transform().position(), Vec3(0, 1, -20)), 0.2f);
 }
 
-#if __has_include("world/door.h")
 // While the dark door is locked: two posts only, and a catch restarts the chapter.
 TEST_F(DogTest, LockedDarkDoorNarrowsThePatrolAndACatchRestartsTheChapter) {
   G::GameMode = 1;
@@ -191,7 +190,6 @@ TEST_F(DogTest, LockedDarkDoorNarrowsThePatrolAndACatchRestartsTheChapter) {
   EXPECT_EQ(G::Death, 1);
   EXPECT_EQ(h.Count("instantiate", "resource", "UI/PanelLoad"), 1);
 }
-#endif
 
 TEST_F(DogTest, StunLastsFiveSeconds) {
   G::GameMode = 0;

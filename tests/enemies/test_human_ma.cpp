@@ -53,7 +53,9 @@ TEST_P(GrannySight, SeesByModeAngleDistanceAndLineOfSight) {
   h.Scene(scene.Text());
   h.Frame();
   EXPECT_EQ(G::MaSee, c.seen ? 1 : 0) << c.what;
-  if (c.seen) EXPECT_LT(Distance(HumanMa::PositionGo, h.Get("FPSController").transform().position()), 1e-4f);
+  if (c.seen) {
+    EXPECT_LT(Distance(HumanMa::PositionGo, h.Get("FPSController").transform().position()), 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,10 +10,7 @@
 #include "state/varibles_global_text.h"
 #include "world/world_fixture.h"
 
-#if __has_include("enemies/human_pa.h")
 #include "enemies/human_pa.h"
-#define CW_TEST_GRANDPA 1
-#endif
 
 namespace cw::test {
 namespace {
@@ -83,10 +80,8 @@ TEST_F(ZoneTest, CameraZonesCallTheGrandpaAtEveryEntryWithOneIcon) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " Camera01 " + std::to_string(c.camera01));
     VariblesGlobal::Camera01 = c.camera01;
-#ifdef CW_TEST_GRANDPA
     HumanPa::State2 = 0;
     HumanPa::CameraPosition = true;
-#endif
     Yard(Volume("zone", c.type));
     const int icons = h.Count("instantiate", "name", "IcoCamera");
     PlayerInside(true);
@@ -94,13 +89,10 @@ TEST_F(ZoneTest, CameraZonesCallTheGrandpaAtEveryEntryWithOneIcon) {
     PlayerInside(true);
     EXPECT_NE(h.Find("zone"), nullptr) << "zones stay";
     EXPECT_EQ(h.Count("instantiate", "name", "IcoCamera") - icons, c.icon ? 1 : 0) << "never a second icon";
-#ifdef CW_TEST_GRANDPA
     EXPECT_EQ(HumanPa::State2, c.calls ? 1 : 0);
-#endif
   }
 }
 
-#ifdef CW_TEST_GRANDPA
 TEST_F(ZoneTest, AZoneDoesNothingWhileTheGrandpaIsAway) {
   HumanPa::State2 = 0;
   HumanPa::CameraPosition = false;
@@ -109,7 +101,6 @@ TEST_F(ZoneTest, AZoneDoesNothingWhileTheGrandpaIsAway) {
   EXPECT_EQ(HumanPa::State2, 0);
   EXPECT_EQ(h.Find("IcoCamera"), nullptr);
 }
-#endif
 
 // The pursuer is a navmesh agent with a kinematic body; the player is not a pursuer.
 TEST_F(ZoneTest, TheVillagePostIsFlaggedByThePursuerThatReachesIt) {

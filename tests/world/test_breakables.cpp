@@ -8,10 +8,7 @@
 #include "world/breakables.h"
 #include "world/world_fixture.h"
 
-#if __has_include("enemies/human_ma.h")
 #include "enemies/human_ma.h"
-#define CW_TEST_GRANNY 1
-#endif
 
 namespace cw::test {
 namespace {
@@ -36,9 +33,7 @@ TEST_F(BreakableTest, WallBreaksWithTheHammerFromWithinFive) {
   EXPECT_EQ(Sounds("Sound/wallBreak"), 1);
   GameObject* debris = h.Find("WallEmu");
   ASSERT_NE(debris, nullptr);
-#ifdef CW_TEST_GRANNY
   EXPECT_EQ(HumanMa::PositionGo, Pos("FPSController")) << "the granny comes to the noise";
-#endif
 }
 
 // The debris is made of real bodies: they fall onto the floor, and the whole heap goes later.
@@ -65,17 +60,13 @@ TEST_F(BreakableTest, ChoppingNeedsTheAxeAndAQuietBarrelCallsNobody) {
   PlayerAt("box", 3);
   Tap("box");
   EXPECT_EQ(Hints(T::Text18), 1);
-#ifdef CW_TEST_GRANNY
   HumanMa::PositionGo = Vec3(7);
-#endif
   Hold("Axe");
   Tap("box");
   EXPECT_EQ(h.Find("box"), nullptr);
   ASSERT_NE(h.Find("BoxEmu"), nullptr);
   EXPECT_EQ(h.Find("BoxEmu")->transform().position(), Vec3(1.2f, 1.1f, 1.2f));
-#ifdef CW_TEST_GRANNY
   EXPECT_EQ(HumanMa::PositionGo, Vec3(7));
-#endif
 }
 
 std::string BoltsAround(const std::string& part, const std::string& type, Vec3 at) {

@@ -19,7 +19,6 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 struct HttpProbe::Curl {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
-  char errors[CURL_ERROR_SIZE] = {};
   ~Curl() {
     if (multi && easy) curl_multi_remove_handle(multi, easy);
     if (easy) curl_easy_cleanup(easy);
@@ -49,7 +48,6 @@ HttpProbe::HttpProbe(Options options) : curl_(std::make_unique<Curl>()) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, curl_->errors);
   if (curl_multi_add_handle(curl_->multi, e) != CURLM_OK) {
     result_ = Result::NetworkError;
     error_ = "the request could not be started";
@@ -73,7 +71,9 @@ HttpProbe::Result HttpProbe::Poll() {
     const CURLcode code = msg->data.result;
     // A refused redirect still means a server answered.
     result_ = code == CURLE_OK || status_ > 0 ? Result::Response : Result::NetworkError;
-    if (code != CURLE_OK) error_ = curl_->errors[0] ? curl_->errors : curl_easy_strerror(code);
+    // The library's own wording, not its error buffer: that one carries timings, and the journal
+    // must read the same in every run.
+    if (code != CURLE_OK) error_ = curl_easy_strerror(code);
   }
   return result_;
 }
