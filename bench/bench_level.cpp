@@ -68,7 +68,7 @@ void BM_LoadPerObject(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-// 100k and 1M objects only with CREAKWOOD_BENCH_LARGE=1: minutes each while loading is quadratic.
+// 100k and 1M objects only with CREAKWOOD_BENCH_LARGE=1: about 1 s and 10 s of loading.
 const bool kLoadCasesRegistered = [] {
   auto* b = benchmark::RegisterBenchmark("BM_LoadPerObject", BM_LoadPerObject);
   b->ArgName("objects")->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,6 +8,7 @@ namespace cw {
 
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
+Services& Component::services() const { return object_->scene().services(); }
 const std::string& Component::typeName() const { return type_->name; }
 
 void Component::NotifyEnable() {

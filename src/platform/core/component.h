@@ -22,6 +22,7 @@
 namespace cw {
 
 class Engine;
+class Services;
 class GameObject;
 class Transform;
 class Collider;
@@ -60,6 +61,8 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
   Engine& engine() const;
+  // The same engine as the platform's own components see it (physics, navigation, UI, media).
+  Services& services() const;
   const ComponentType& type() const { return *type_; }
   const std::string& typeName() const;
 

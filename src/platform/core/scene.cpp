@@ -4,11 +4,12 @@
 
 #include "platform/core/journal.h"
 #include "platform/core/registry.h"
+#include "platform/core/services.h"
 
 namespace cw {
 
-Scene::Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name)
-    : engine_(engine), registry_(registry), journal_(journal), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, Services& services, const Registry& registry, std::string name)
+    : engine_(engine), services_(services), registry_(registry), journal_(services.journal()), name_(std::move(name)) {}
 
 Scene::~Scene() = default;
 
@@ -101,8 +102,16 @@ void Scene::Enabled(Component& c) {
 }
 
 void Scene::Disabled(Component& c) {
-  for (int p = 0; p < kPhaseCount; ++p)
-    if (HooksOf(c) & kPhaseHook[p]) phases_[p].erase(&c);
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(HooksOf(c) & kPhaseHook[p])) continue;
+    PhaseList& list = phases_[p];
+    if (walk_.list == &list && walk_.at != list.end() && *walk_.at == &c) {
+      walk_.at = list.erase(walk_.at);
+      walk_.stepped = true;
+    } else {
+      list.erase(&c);
+    }
+  }
 }
 
 void Scene::Started(Component& c) {

@@ -19,17 +19,20 @@ namespace cw {
 
 class Engine;
 class Journal;
+class Services;
 
 class Scene {
  public:
-  // The engine is only handed on to components; the scene itself needs the registry and journal.
-  Scene(Engine& engine, const Registry& registry, Journal& journal, std::string name);
+  // The engine is only handed on to game components; the platform's own reach the same engine through
+  // its services, and the scene itself needs only the registry and the journal.
+  Scene(Engine& engine, Services& services, const Registry& registry, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return engine_; }
+  Services& services() const { return services_; }
   const Registry& registry() const { return registry_; }
   // The scene file's "settings" object (physics, navigation); empty for built-in scenes.
   const nlohmann::json& settings() const { return settings_; }
@@ -92,14 +95,17 @@ class Scene {
   // leaves before its turn is not.
   template <class F>
   void ForEachInPhase(Phase phase, F&& f) {
+    // The walk steps the tree's iterator instead of searching for each successor; a component that
+    // leaves the list while it is the walk's position moves the position on itself (Disabled).
+    const Walk outer = walk_;
     PhaseList& list = phases_[phase];
-    // Components are only freed at the end of the frame, so c still holds its place in the order.
-    auto it = list.begin();
-    while (it != list.end()) {
-      Component* c = *it;
-      f(*c);
-      it = list.upper_bound(c);
+    walk_ = {&list, list.begin(), false};
+    while (walk_.at != list.end()) {
+      walk_.stepped = false;
+      f(**walk_.at);
+      if (!walk_.stepped) ++walk_.at;
     }
+    walk_ = outer;
   }
   // Components waiting for Start: active, enabled and not yet started, in execution order, then
   // creation order.
@@ -117,6 +123,7 @@ class Scene {
   void Remove(GameObject& root);
 
   Engine& engine_;
+  Services& services_;
   const Registry& registry_;
   Journal& journal_;
   std::string name_;
@@ -130,6 +137,12 @@ class Scene {
   ObjectIndex byName_;
   ObjectIndex byTag_;
   PhaseList phases_[kPhaseCount];
+  struct Walk {
+    PhaseList* list = nullptr;  // the phase being walked, if any
+    PhaseList::iterator at;     // the component being called
+    bool stepped = false;       // `at` already moved past a component that left
+  };
+  Walk walk_;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
 };

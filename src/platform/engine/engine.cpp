@@ -36,6 +36,9 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   input_ = std::make_unique<Input>();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   navigation_ = std::make_unique<NavigationWorld>(*this);
+  Provide(*input_);
+  Provide(*physics_);
+  Provide(*navigation_);
   previousCurrent_ = gCurrent;
   gCurrent = this;
 }
@@ -100,7 +103,7 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
   fixedDeltaTime_ = fixedDt;
   accumulator_ = 0;
 
-  auto next = std::make_unique<Scene>(*this, registry_, journal_, name);
+  auto next = std::make_unique<Scene>(*this, *this, registry_, name);
   next->SetSettings(settings);
   scene_ = std::move(next);
   try {

@@ -15,6 +15,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/core/services.h"
 
 namespace cw {
 
@@ -33,7 +34,8 @@ struct EngineConfig {
   float fixedDeltaTime = 0.02f;
 };
 
-class Engine {
+// The services the lower areas see are this engine's own; `final` keeps calls through an Engine direct.
+class Engine final : public Services {
  public:
   Engine(const Registry& registry, EngineConfig config);
   ~Engine();
@@ -45,8 +47,8 @@ class Engine {
 
   // --- Frame -----------------------------------------------------------------------------------
   void Frame(float dt);
-  float time() const { return time_; }            // game clock at the start of this frame
-  float deltaTime() const { return deltaTime_; }  // this frame's time; the fixed step inside FixedUpdate
+  float time() const override { return time_; }            // game clock at the start of this frame
+  float deltaTime() const override { return deltaTime_; }  // this frame's time; the fixed step inside FixedUpdate
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   std::int64_t frameCount() const { return frame_; }
@@ -57,8 +59,8 @@ class Engine {
   void LoadSceneFileNow(const std::filesystem::path& file);
   // The game's way: replaced at the end of this frame, the last request wins.
   void LoadScene(const std::string& name);
-  Scene& scene() { return *scene_; }
-  bool hasScene() const { return scene_ != nullptr; }
+  Scene& scene() override { return *scene_; }
+  bool hasScene() const override { return scene_ != nullptr; }
   const std::string& activeSceneName() const;
   std::filesystem::path ScenePath(const std::string& name) const;
 
@@ -71,13 +73,13 @@ class Engine {
   GameObject* Instantiate(const Template& resource);
   GameObject* Instantiate(const Template& resource, Vec3 position, Quat rotation);
   GameObject* Instantiate(const std::string& path);  // LoadResource + Instantiate; nullptr if missing
-  void Destroy(GameObject* object);
+  void Destroy(GameObject* object) override;
   const Registry& registry() const { return registry_; }
 
   // --- Services --------------------------------------------------------------------------------
   Random& random() { return random_; }
-  Journal& journal() { return journal_; }
-  void Log(const std::string& text);
+  Journal& journal() override { return journal_; }
+  void Log(const std::string& text) override;
   Device& device() { return *device_; }
   Settings& settings() { return *settings_; }
   SaveStore& saveStore() { return *saveStore_; }

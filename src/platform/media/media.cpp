@@ -1,6 +1,8 @@
 #include "platform/media/media.h"
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 
 namespace cw {
 
@@ -8,12 +10,12 @@ void AudioSource::Play() {
   playing_ = true;
   playTime_ = 0;
   const Vec3 p = transform().position();
-  engine().journal().Record("sound", {{"resource", clip}, {"position", {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)}}});
+  services().journal().RecordFields("sound", {{"resource", clip}, {"position", p}});
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShot) {
   const Vec3 p = transform().position();
-  engine().journal().Record("sound", {{"resource", oneShot}, {"position", {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)}}});
+  services().journal().RecordFields("sound", {{"resource", oneShot}, {"position", p}});
 }
 
 void AudioSource::OnEnable() {
@@ -25,19 +27,19 @@ void AudioSource::OnEnable() {
 
 void AudioSource::Update() {
   if (!playing_) return;
-  playTime_ += engine().deltaTime();
+  playTime_ += services().deltaTime();
   if (playTime_ < clipLength) return;
   if (loop) {
     playTime_ = 0;
     return;
   }
   playing_ = false;
-  if (removeWhenDone) engine().Destroy(&gameObject());
+  if (removeWhenDone) services().Destroy(&gameObject());
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
   parameters_[name] = value;
-  engine().journal().Record("anim", {{"object", gameObject().name()}, {"param", name}, {"value", value}});
+  services().journal().RecordFields("anim", {{"object", gameObject().name()}, {"param", name}, {"value", value}});
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -45,9 +47,9 @@ bool Animator::GetBool(const std::string& name) const {
   return it != parameters_.end() && it->second;
 }
 
-Camera* Camera::Main(Engine& engine) {
-  if (!engine.hasScene()) return nullptr;
-  for (GameObject* o : engine.FindAllWithTag("MainCamera"))
+Camera* Camera::Main(Services& services) {
+  if (!services.hasScene()) return nullptr;
+  for (GameObject* o : services.scene().FindAllWithTag("MainCamera"))
     if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) return cam;
   return nullptr;
 }

@@ -53,7 +53,7 @@ class Camera : public Component {
   float depth = 0;
   float fieldOfView = 60;
   // The enabled camera tagged "MainCamera" that comes first in the scene.
-  static Camera* Main(Engine& engine);
+  static Camera* Main(Services& services);
 };
 
 class Light : public Component {

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/navigation/navigation_world.h"
 
 namespace cw {
@@ -13,7 +15,7 @@ NavMeshAgent::~NavMeshAgent() {
   if (world_) world_->RemoveAgent(*this);
 }
 
-void NavMeshAgent::OnEnable() { engine().navigation().AddAgent(*this); }
+void NavMeshAgent::OnEnable() { services().world<NavigationWorld>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {
   if (world_) world_->RemoveAgent(*this);
@@ -23,7 +25,7 @@ namespace {
 // Detour is never handed a NaN; the refusal is logged so a bad caller shows up.
 bool FiniteOrLogged(const NavMeshAgent& agent, const char* what, Vec3 p) {
   if ((std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return true;
-  agent.engine().Log(std::string("NavMeshAgent on '") + agent.gameObject().name() + "': " + what +
+  agent.services().Log(std::string("NavMeshAgent on '") + agent.gameObject().name() + "': " + what +
                      " refused a non-finite point");
   return false;
 }

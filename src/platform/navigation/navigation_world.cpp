@@ -9,7 +9,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/physics/collider.h"
@@ -197,7 +199,7 @@ struct NavigationWorld::Impl {
   }
 };
 
-NavigationWorld::NavigationWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+NavigationWorld::NavigationWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>()) {}
 
 NavigationWorld::~NavigationWorld() {
   for (NavMeshAgent* a : agents_) {
@@ -225,7 +227,7 @@ void NavigationWorld::Build(Scene& scene) {
   std::string error;
   NavMeshPtr mesh = BuildNavMesh(geometry, impl_->settings, scene.name(), error);
   if (!mesh) {
-    engine_.Log("navigation: " + error + "; agents will stay where they are");
+    services_.Log("navigation: " + error + "; agents will stay where they are");
     return;
   }
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
@@ -234,7 +236,7 @@ void NavigationWorld::Build(Scene& scene) {
   const float placementRadius = std::max(1.0f, impl_->settings.agentRadius);
   if (!query || !crowd || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) ||
       !crowd->init(impl_->settings.maxAgents, placementRadius, mesh.get())) {
-    engine_.Log("navigation: could not set up the path queries; agents will stay where they are");
+    services_.Log("navigation: could not set up the path queries; agents will stay where they are");
     return;
   }
   // Steering quality, from the scene: the main cost of a crowd's frame.
@@ -313,7 +315,7 @@ void NavigationWorld::JoinCrowd(NavMeshAgent& agent) {
   const Vec3 p = agent.transform().position();
   agent.crowdIndex_ = impl_->crowd->addAgent(&p.x, &params);
   if (agent.crowdIndex_ < 0) {
-    engine_.Log("navigation: the crowd is full (" + std::to_string(impl_->settings.maxAgents) + " agents); " +
+    services_.Log("navigation: the crowd is full (" + std::to_string(impl_->settings.maxAgents) + " agents); " +
                 agent.gameObject().name() + " will stay where it is");
     return;
   }

@@ -11,14 +11,14 @@
 
 namespace cw {
 
-class Engine;
+class Services;
 class Scene;
 class NavMeshAgent;
 struct NavigationSettings;
 
 class NavigationWorld {
  public:
-  explicit NavigationWorld(Engine& engine);
+  explicit NavigationWorld(Services& services);
   ~NavigationWorld();
   NavigationWorld(const NavigationWorld&) = delete;
   NavigationWorld& operator=(const NavigationWorld&) = delete;
@@ -61,7 +61,7 @@ class NavigationWorld {
   void CheckArrival(NavMeshAgent& agent, float dt);
   void Face(NavMeshAgent& agent, Vec3 velocity, float dt);
 
-  Engine& engine_;
+  Services& services_;
   std::unique_ptr<Impl> impl_;
   std::vector<NavMeshAgent*> agents_;  // enabled agents, in the order they registered
 };

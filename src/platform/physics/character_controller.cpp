@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -137,7 +139,7 @@ struct MoveRun {
     inward = glm::normalize(inward) * 0.01f;
     RaycastHit face;
     const float rise = 0.05f;
-    return cc.engine().physics().Raycast(h.point + inward + Vec3(0, rise, 0), {0, -1, 0}, rise + 0.02f, face, kAllLayers,
+    return cc.services().world<PhysicsWorld>().Raycast(h.point + inward + Vec3(0, rise, 0), {0, -1, 0}, rise + 0.02f, face, kAllLayers,
                                          &cc.gameObject()) &&
            face.normal.y >= walkableY;
   }
@@ -155,7 +157,7 @@ int CharacterController::Move(Vec3 motion) {
   if (!internal->memo) internal->memo = std::make_unique<MoveMemo>();
   MoveMemo& memo = *internal->memo;
   const Vec3 scale = WorldScale(gameObject());
-  const std::uint64_t hierarchy = engine().scene().hierarchyEpoch();
+  const std::uint64_t hierarchy = services().scene().hierarchyEpoch();
   if (!(memo.valid && memo.revision == w.revision && memo.hierarchy == hierarchy && memo.start == start &&
         memo.motion == motion && memo.center == center && memo.scale == scale && memo.radius == radius &&
         memo.height == height && memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset &&
@@ -169,7 +171,7 @@ int CharacterController::Move(Vec3 motion) {
   const Vec3 end = memo.end;
   transform().SetPosition(transform().position() + (end - start));
   w.PlaceCharacter(*this);
-  const float dt = engine().deltaTime();
+  const float dt = services().deltaTime();
   velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
   flags_ = memo.flags;
   grounded_ = (flags_ & kCollidedBelow) != 0;

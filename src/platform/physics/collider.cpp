@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -19,8 +21,8 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
-void Collider::OnEnable() { engine().physics().impl().AddCollider(*this); }
-void Collider::OnDisable() { engine().physics().impl().RemoveCollider(*this); }
+void Collider::OnEnable() { services().world<PhysicsWorld>().impl().AddCollider(*this); }
+void Collider::OnDisable() { services().world<PhysicsWorld>().impl().RemoveCollider(*this); }
 
 void Collider::Refresh() {
   if (internal) internal->world->RebuildCollider(*this);
@@ -104,8 +106,8 @@ Rigidbody::~Rigidbody() {
   if (internal) internal->world->ForgetBody(*this);
 }
 
-void Rigidbody::OnEnable() { engine().physics().impl().AddBody(*this); }
-void Rigidbody::OnDisable() { engine().physics().impl().RemoveBody(*this); }
+void Rigidbody::OnEnable() { services().world<PhysicsWorld>().impl().AddBody(*this); }
+void Rigidbody::OnDisable() { services().world<PhysicsWorld>().impl().RemoveBody(*this); }
 
 Vec3 Rigidbody::velocity() const {
   if (btRigidBody* body = BulletBody(*this)) return ToVec(body->getLinearVelocity());

@@ -144,9 +144,9 @@ struct SweepHit {
   Collider* collider = nullptr;
 };
 
-// Bullet's world without its two walks over every object each step that only ever act on moving
-// ones (bounds of active objects, kinematic state): with hundreds of static props those walks
-// were most of a step. Statics are bounded when added and when moved instead.
+// Bullet's world without its walks over every object each step that only ever act on moving ones
+// (bounds of active objects, kinematic state, simulation islands): with hundreds of static props
+// those walks were most of a step. Statics are bounded when added and when moved instead.
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -154,13 +154,14 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void RemoveMover(btCollisionObject* o) { std::erase(movers_, o); }
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
 
  private:
   std::vector<btCollisionObject*> movers_;  // everything but sleeping statics
 };
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine& e) : engine(e) {}
+  explicit Impl(Services& s) : services(s) {}
   ~Impl();
 
   // World lifetime.
@@ -216,7 +217,7 @@ struct PhysicsWorld::Impl {
   void QueueHit(const ControllerColliderHit& hit);
   float ReachFrom(Vec3 origin) const;
 
-  Engine& engine;
+  Services& services;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btBroadphaseInterface> broadphase;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -111,16 +113,16 @@ bool FillHit(const Callback& cb, float length, RaycastHit& hit) {
 
 namespace {
 // A NaN handed to Bullet poisons its broadphase; it is refused here, where the game calls in.
-bool FiniteQuery(Engine& engine, const char* what, Vec3 origin, Vec3 direction) {
+bool FiniteQuery(Services& services, const char* what, Vec3 origin, Vec3 direction) {
   if ((std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)) && (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(direction.z))) return true;
-  engine.Log(std::string(what) + ": a non-finite origin or direction was refused");
+  services.Log(std::string(what) + ": a non-finite origin or direction was refused");
   return false;
 }
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
                            const GameObject* caster) {
-  if (!FiniteQuery(engine_, "Raycast", origin, direction)) return false;
+  if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
   w.Prepare();
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
@@ -135,7 +137,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                               unsigned layerMask, const GameObject* caster) {
-  if (!FiniteQuery(engine_, "SphereCast", origin, direction)) return false;
+  if (!FiniteQuery(services_, "SphereCast", origin, direction)) return false;
   Impl& w = *impl_;
   w.Prepare();
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))

@@ -9,7 +9,11 @@
 #include <cmath>
 #include <set>
 
-#include "platform/engine/engine.h"
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
 
 namespace cw {
@@ -22,10 +26,10 @@ bool FinitePlacement(Vec3 p, Quat q) {
 }
 
 // One line per object, however many frames it stays broken.
-void RefuseNonFinite(Engine& engine, const Actor& a) {
+void RefuseNonFinite(Services& services, const Actor& a) {
   static std::set<std::uint64_t> told;
   if (!a.object || !told.insert(a.object->sequence()).second) return;
-  engine.Log("physics: '" + a.object->name() + "' has a non-finite position or rotation; it keeps its last place");
+  services.Log("physics: '" + a.object->name() + "' has a non-finite position or rotation; it keeps its last place");
 }
 }  // namespace
 
@@ -80,16 +84,28 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
       body->saveKinematicState(timeStep);
 }
 
+// Islands group dynamic bodies for the solver and for sleeping. Statics and kinematic bodies never
+// join one, so with no dynamic body there is nothing to group, and Bullet's two walks over every
+// object to find that out are skipped; the empty union leaves the solver no island to visit.
+void StepWorld::calculateSimulationIslands() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) {
+      btDiscreteDynamicsWorld::calculateSimulationIslands();
+      return;
+    }
+  getSimulationIslandManager()->initUnionFind(0);
+}
+
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>(services)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() { impl_->Destroy(); }
 
 void PhysicsWorld::Step(float fixedDt) {
   Impl& w = *impl_;
-  if (!engine_.hasScene()) return;
+  if (!services_.hasScene()) return;
   // 1. Game code's moves and new colliders into Bullet.
   w.Prepare();
   // 2. One step of the size the frame already took.
@@ -207,16 +223,16 @@ void PhysicsWorld::Impl::Destroy() {
 }
 
 void PhysicsWorld::Impl::Prepare() {
-  if (!engine.hasScene()) return;
+  if (!services.hasScene()) return;
   if (!world) Create();
   if (!settingsRead) {
     settingsRead = true;
-    const auto& settings = engine.scene().settings();
+    const auto& settings = services.scene().settings();
     if (auto it = settings.find("gravity"); it != settings.end()) {
       if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
         gravity = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
       else
-        engine.Log("scene setting 'gravity' must be [x, y, z] in m/s^2; using (0, -9.81, 0)");
+        services.Log("scene setting 'gravity' must be [x, y, z] in m/s^2; using (0, -9.81, 0)");
       world->setGravity(ToBt(gravity));
     }
   }
@@ -433,7 +449,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(Collider& c, Vec
     const bool valid = !t.empty() && t.size() % 3 == 0 &&
                        std::all_of(t.begin(), t.end(), [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); });
     if (!valid) {
-      engine.Log("MeshCollider on '" + c.gameObject().name() +
+      services.Log("MeshCollider on '" + c.gameObject().name() +
                  "': needs triangles as index triples into vertices; the collider is left out");
       return nullptr;
     }
@@ -479,7 +495,7 @@ void PhysicsWorld::Impl::BuildSingle(Actor& a) {
   if (a.kind != Actor::Kind::kStatic) object->setActivationState(DISABLE_DEACTIVATION);
   PlacementOf(a, a.placedPosition, a.placedRotation);
   if (!FinitePlacement(a.placedPosition, a.placedRotation)) {
-    RefuseNonFinite(engine, a);
+    RefuseNonFinite(services, a);
     a.placedPosition = Vec3(0);  // until a finite place comes in
     a.placedRotation = kIdentity;
   }
@@ -507,7 +523,7 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
   Vec3 bodyPos = a.object->transform().position();
   Quat bodyRot = a.object->transform().rotation();
   if (!FinitePlacement(bodyPos, bodyRot)) {
-    RefuseNonFinite(engine, a);
+    RefuseNonFinite(services, a);
     bodyPos = Vec3(0);  // until a finite place comes in
     bodyRot = kIdentity;
   }
@@ -661,7 +677,7 @@ void PhysicsWorld::Impl::ResolveOwners() {
 }
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
-  Scene& scene = engine.scene();
+  Scene& scene = services.scene();
   if (syncedHierarchy != scene.hierarchyEpoch()) {
     syncedHierarchy = scene.hierarchyEpoch();
     ResolveOwners();
@@ -707,7 +723,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
 void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
   // A NaN poisons Bullet's broad phase for everyone: the actor keeps its last good place.
   if (!FinitePlacement(position, rotation)) {
-    RefuseNonFinite(engine, a);
+    RefuseNonFinite(services, a);
     return;
   }
   const btTransform t(ToBt(rotation), ToBt(position));

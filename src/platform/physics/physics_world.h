@@ -19,13 +19,13 @@
 
 namespace cw {
 
-class Engine;
+class Services;
 class Scene;
 class GameObject;
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(Services& services);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -52,7 +52,7 @@ class PhysicsWorld {
   friend class Collider;
   friend class Rigidbody;
   Impl& impl() { return *impl_; }
-  Engine& engine_;
+  Services& services_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/media/media.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"
@@ -18,15 +20,15 @@ void Input::QueuePointerUp(int pointerId, Vec2 position) {
   queue_.push_back({Event::kPointerUp, {}, pointerId, position});
 }
 
-void Input::Route(Engine& engine) {
+void Input::Route(Services& services) {
   auto events = std::move(queue_);
   queue_.clear();
   for (auto& e : events) {
     switch (e.kind) {
       case Event::kWorldPress: WorldPress(e.object.get()); break;
       case Event::kWorldRelease: WorldRelease(); break;
-      case Event::kPointerDown: PointerDown(engine, e.pointerId, e.position); break;
-      case Event::kPointerUp: PointerUp(engine, e.pointerId, e.position); break;
+      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position); break;
+      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position); break;
     }
   }
 }
@@ -63,11 +65,11 @@ void Walk(const GameObject& o, const UiRect& parentRect, Vec2 p, GameObject*& to
 }
 }  // namespace
 
-GameObject* Input::RaycastUi(Engine& engine, Vec2 screenPoint) const {
-  if (!engine.hasScene()) return nullptr;
+GameObject* Input::RaycastUi(Services& services, Vec2 screenPoint) const {
+  if (!services.hasScene()) return nullptr;
   GameObject* best = nullptr;
   int bestOrder = 0;
-  for (GameObject* root : engine.scene().AllObjects()) {
+  for (GameObject* root : services.scene().AllObjects()) {
     auto* canvas = root->GetComponent<Canvas>();
     if (!canvas || !root->activeInHierarchy() || root->parent()) continue;
     const float s = CanvasScale(*canvas, screenSize_);
@@ -83,15 +85,15 @@ GameObject* Input::RaycastUi(Engine& engine, Vec2 screenPoint) const {
   return best;
 }
 
-GameObject* Input::RaycastWorld(Engine& engine, Vec2 screenPoint) const {
-  Camera* cam = Camera::Main(engine);
+GameObject* Input::RaycastWorld(Services& services, Vec2 screenPoint) const {
+  Camera* cam = Camera::Main(services);
   if (!cam) return nullptr;
   const float aspect = screenSize_.x / screenSize_.y;
   const float t = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
   const Vec2 ndc{screenPoint.x / screenSize_.x * 2 - 1, screenPoint.y / screenSize_.y * 2 - 1};
   const Vec3 dir = cam->transform().rotation() * Normalized(Vec3(ndc.x * t * aspect, ndc.y * t, 1));
   RaycastHit hit;
-  if (!engine.physics().Raycast(cam->transform().position(), dir, 1000.0f, hit)) return nullptr;
+  if (!services.world<PhysicsWorld>().Raycast(cam->transform().position(), dir, 1000.0f, hit)) return nullptr;
   return hit.gameObject;
 }
 
@@ -114,8 +116,8 @@ bool IsWithin(GameObject* hit, GameObject* target) {
 }
 }  // namespace
 
-void Input::PointerDown(Engine& engine, int pointerId, Vec2 position) {
-  GameObject* hit = RaycastUi(engine, position);
+void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
+  GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   GameObject* target = PressTarget(hit);
   // Pressing anything that is not a button clears the selection, as event systems do.
@@ -128,11 +130,11 @@ void Input::PointerDown(Engine& engine, int pointerId, Vec2 position) {
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  WorldPress(RaycastWorld(engine, position));
+  WorldPress(RaycastWorld(services, position));
 }
 
-void Input::PointerUp(Engine& engine, int pointerId, Vec2 position) {
-  GameObject* hit = RaycastUi(engine, position);
+void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
+  GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   for (std::size_t i = 0; i < uiPresses_.size(); ++i) {
     if (uiPresses_[i].pointerId != pointerId) continue;

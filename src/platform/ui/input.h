@@ -11,7 +11,7 @@
 
 namespace cw {
 
-class Engine;
+class Services;
 class GameObject;
 
 struct Touch {
@@ -48,15 +48,15 @@ class Input {
   void QueuePointerUp(int pointerId, Vec2 position);
 
   // The frame's input phase.
-  void Route(Engine& engine);
+  void Route(Services& services);
 
   // Screen size in pixels (the desktop window's, or the headless default).
   Vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 s) { screenSize_ = s; }
   // The topmost UI raycast target under a screen point, or nullptr.
-  GameObject* RaycastUi(Engine& engine, Vec2 screenPoint) const;
+  GameObject* RaycastUi(Services& services, Vec2 screenPoint) const;
   // The world object a camera ray through a screen point hits first, or nullptr.
-  GameObject* RaycastWorld(Engine& engine, Vec2 screenPoint) const;
+  GameObject* RaycastWorld(Services& services, Vec2 screenPoint) const;
 
  private:
   struct Event {
@@ -77,8 +77,8 @@ class Input {
   };
   std::vector<Press> uiPresses_;
   Vec2 screenSize_{1920, 1080};
-  void PointerDown(Engine& engine, int pointerId, Vec2 position);
-  void PointerUp(Engine& engine, int pointerId, Vec2 position);
+  void PointerDown(Services& services, int pointerId, Vec2 position);
+  void PointerUp(Services& services, int pointerId, Vec2 position);
   void WorldPress(GameObject* object);
   void WorldRelease();
 };

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine/engine.h"
+#include "platform/core/journal.h"
+#include "platform/core/scene.h"
+#include "platform/core/services.h"
 
 namespace cw {
 
@@ -45,7 +47,7 @@ bool Button::Click() {
     if (b.argument) {
       auto op = c->type().argumentOperations.find(b.operation);
       if (op != c->type().argumentOperations.end() && !op->second(*c, *b.argument))
-        engine().Log("button " + gameObject().name() + ": the argument of " + b.type + "." + b.operation +
+        services().Log("button " + gameObject().name() + ": the argument of " + b.type + "." + b.operation +
                      " is of the wrong kind");
       continue;
     }

@@ -42,6 +42,22 @@ class Probe : public Component {
 
 class Early : public Probe {};
 
+// Once armed, in its Update: switches itself off (and with `back` on again), and other objects' probes
+// off or on.
+class Switcher : public Probe {
+ public:
+  bool armed = false, selfOff = false, back = false;
+  std::string off, on;
+  void Update() override {
+    Probe::Update();
+    if (!armed) return;
+    if (selfOff) SetEnabled(false);
+    if (back) SetEnabled(true);
+    if (!off.empty()) engine().Find(off)->GetComponent<Probe>()->SetEnabled(false);
+    if (!on.empty()) engine().Find(on)->GetComponent<Probe>()->SetEnabled(true);
+  }
+};
+
 // Where the object named `watched` stands in Update and in OnGUI, frame by frame.
 class Watcher : public Component {
  public:
@@ -64,6 +80,12 @@ const Registry& TestRegistry() {
         .Op("Hide", &Probe::Hide)
         .Op("GoToOther", &Probe::GoToOther);
     reg.Add<Early>("Early").Field("label", &Early::label).Order(-50);
+    reg.Add<Switcher>("Switcher")
+        .Field("label", &Switcher::label)
+        .Field("selfOff", &Switcher::selfOff)
+        .Field("back", &Switcher::back)
+        .Field("off", &Switcher::off)
+        .Field("on", &Switcher::on);
     reg.Add<Watcher>("Watcher");
     return reg;
   }();
@@ -153,6 +175,37 @@ TEST_F(FrameTest, ADisabledComponentGetsNoCallsAndComesBackInItsPlaceWithoutASec
   h.Frame(0.02f);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.OnGUI",
                                               "b.OnGUI"}));
+}
+
+// Inside one walk: a component that leaves before its turn is skipped, one that joins behind the walk's
+// position is called, and the caller itself may leave (and come back) without the walk losing its place.
+TEST_F(FrameTest, ComponentsSwitchedDuringAPhaseJoinOrLeaveThatSameWalk) {
+  struct Case {
+    const char* switcher;
+    std::vector<std::string> updates;
+  } cases[] = {
+      {R"("off": "C", "on": "D")", {"a.Update", "b.Update", "d.Update"}},
+      {R"("selfOff": true, "off": "B")", {"a.Update", "c.Update"}},
+      {R"("selfOff": true, "back": true)", {"a.Update", "b.Update", "c.Update"}},
+      {R"("selfOff": true, "on": "D")", {"a.Update", "b.Update", "c.Update", "d.Update"}},
+  };
+  for (const Case& k : cases) {
+    Harness run(Options());
+    run.Scene(std::string(R"([{"name": "A", "components": [{"type": "Switcher", "label": "a", )") + k.switcher +
+              R"(}]},
+                  {"name": "B", "components": [{"type": "Probe", "label": "b"}]},
+                  {"name": "C", "components": [{"type": "Probe", "label": "c"}]},
+                  {"name": "D", "components": [{"type": "Probe", "label": "d"}]}])");
+    run.Frame(0.01f);
+    run.Component<Probe>("D").SetEnabled(false);
+    run.Component<Switcher>("A").armed = true;
+    gCalls.clear();
+    run.Frame(0.01f);
+    std::vector<std::string> updates;
+    for (auto& call : gCalls)
+      if (call.ends_with(".Update")) updates.push_back(call);
+    EXPECT_EQ(updates, k.updates) << k.switcher;
+  }
 }
 
 // Agents advance between Update and OnGUI: Update sees where the last frame left them.

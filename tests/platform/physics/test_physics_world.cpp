@@ -163,6 +163,25 @@ TEST_F(PhysicsTest, DynamicBodyFallsAndRestsOnTheFloorWithOneCollision) {
   EXPECT_EQ(Probe("Crate").log, std::vector<std::string>{"collide Floor"});
 }
 
+// Steps with no dynamic body skip grouping bodies into islands; one that comes back is grouped again.
+TEST_F(PhysicsTest, ABodyThatLeavesTheWorldAndComesBackFallsAndRestsAgain) {
+  Load("[" + Floor() + R"(,
+    {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+      {"type": "Rigidbody"}]}])");
+  Steps(150);
+  ASSERT_NEAR(Pos("Crate").y, 0.5f, 0.02f);
+  auto& body = Comp<Rigidbody>("Crate");
+  body.SetEnabled(false);
+  Steps(20);
+  Get("Crate").transform().SetPosition({0, 3, 0});
+  body.SetEnabled(true);
+  Steps(25);
+  EXPECT_LT(Pos("Crate").y, 2.5f) << "falling again";
+  Steps(175);
+  EXPECT_NEAR(Pos("Crate").y, 0.5f, 0.02f);
+  EXPECT_LT(glm::length(body.velocity()), 0.05f);
+}
+
 TEST_F(PhysicsTest, ImpulseMovesADynamicBodyAndNotAKinematicOne) {
   Load("[" + Floor() + R"(,
     {"name": "Loose", "position": [-2, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
