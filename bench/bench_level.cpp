@@ -30,9 +30,9 @@ void MeasureFrames(benchmark::State& state, Run& run) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-  LevelSpec spec;
-  spec.props = static_cast<int>(state.range(0));
-  Run run(spec);
+  LevelLayout layout;
+  layout.props = static_cast<int>(state.range(0));
+  Run run(layout);
   state.counters["load_ms"] = run.loadSeconds() * 1e3;
   MeasureFrames(state, run);
 }
@@ -46,7 +46,7 @@ BENCHMARK(BM_DemoFrame);
 
 void BM_LevelLoad(benchmark::State& state) {
   for (auto _ : state) {
-    Run run(LevelSpec{});
+    Run run(LevelLayout{});
     state.SetIterationTime(run.loadSeconds());
   }
 }

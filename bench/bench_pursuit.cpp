@@ -60,9 +60,9 @@ namespace {
 constexpr int kWarmUpFrames = 300;
 
 void BM_PursuitFrame(benchmark::State& state) {
-  LevelSpec spec;
-  spec.grannies = static_cast<int>(state.range(0));
-  Level level(spec);
+  LevelLayout layout;
+  layout.grannies = static_cast<int>(state.range(0));
+  Level level(layout);
   level.Frames(kWarmUpFrames);
   const std::uint64_t before = Allocations();
   std::int64_t frames = 0;

@@ -86,9 +86,9 @@ void WallLine(std::vector<std::string>& out, bool alongX, float at, int perSide)
 
 }  // namespace
 
-std::string LevelScene(const LevelSpec& spec) {
-  Dice dice(spec.seed);
-  const int n = spec.rooms;
+std::string LevelScene(const LevelLayout& layout) {
+  Dice dice(layout.seed);
+  const int n = layout.rooms;
   const float size = kRoom * static_cast<float>(n);
   std::vector<std::string> objects;
   objects.push_back(R"({"name": "GameManager", "components": [{"type": "VariblesGlobalText"}]})");
@@ -103,7 +103,7 @@ std::string LevelScene(const LevelSpec& spec) {
     WallLine(objects, false, static_cast<float>(i) * kRoom, n);
   }
   // Props away from the door gaps and the first room's middle, where the player walks.
-  for (int i = 0; i < spec.props; ++i) {
+  for (int i = 0; i < layout.props; ++i) {
     const int room = dice.Below(n * n);
     float cx, cz;
     RoomCentre(room, n, cx, cz);
@@ -115,12 +115,12 @@ std::string LevelScene(const LevelSpec& spec) {
     const float s = dice.Uniform(0.3f, 0.7f);
     objects.push_back(Box("Prop", x, s / 2, z, s, s, s));
   }
-  for (int i = 0; i < spec.triggers; ++i) {
+  for (int i = 0; i < layout.triggers; ++i) {
     float cx, cz;
     RoomCentre(i % (n * n), n, cx, cz);
     objects.push_back(Box("Zone", cx, 1, cz, 3, 2, 3, true));
   }
-  for (int i = 0; i < spec.tickers; ++i)
+  for (int i = 0; i < layout.tickers; ++i)
     objects.push_back(R"({"name": "Ticker", "components": [{"type": "PursuitTicker"}]})");
   // The landmarks in rooms spread over the level.
   for (int i = 0; i < 5; ++i) {
@@ -134,7 +134,7 @@ std::string LevelScene(const LevelSpec& spec) {
   objects.push_back(R"({"name": "SpawnPoint", "position": )" + V(px, 1, pz) + "}");
   objects.push_back(R"({"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [)"
                     R"({"template": "player/MoveControls"}, {"template": "player/HandControls"}]})");
-  for (int i = 0; i < spec.grannies; ++i) {
+  for (int i = 0; i < layout.grannies; ++i) {
     float cx, cz;
     RoomCentre((i * 5 + 1) % (n * n), n, cx, cz);
     const float dx = static_cast<float>(i / (n * n) % 3) - 1, dz = static_cast<float>(i / (n * n * 3) % 3) - 1;
@@ -143,16 +143,16 @@ std::string LevelScene(const LevelSpec& spec) {
   }
   // A crowd slot for every granny, and no more: the crowd's frame walks every slot.
   std::string text = R"({"name": "game", "settings": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8, "maxAgents": )" +
-                     std::to_string(std::max(1, spec.grannies)) + R"(}}, "objects": [)";
+                     std::to_string(std::max(1, layout.grannies)) + R"(}}, "objects": [)";
   for (std::size_t i = 0; i < objects.size(); ++i) text += (i ? ",\n" : "\n") + objects[i];
   return text + "\n]}\n";
 }
 
-Level::Level(const LevelSpec& spec)
+Level::Level(const LevelLayout& layout)
     : dir_(std::filesystem::temp_directory_path() /
-           ("creakwood-bench-pursuit-" + std::to_string(::getpid()) + "-" + std::to_string(spec.grannies))) {
+           ("creakwood-bench-pursuit-" + std::to_string(::getpid()) + "-" + std::to_string(layout.grannies))) {
   std::filesystem::create_directories(dir_);
-  std::ofstream(dir_ / "game.json") << LevelScene(spec);
+  std::ofstream(dir_ / "game.json") << LevelScene(layout);
   RunOptions options;
   options.dataDir = dir_ / "data";
   options.registry = &PursuitRegistry();

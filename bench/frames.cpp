@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
   const int warmup = argc > 3 ? std::atoi(argv[3]) : 300;
   std::unique_ptr<Run> run;
   if (scene == "level") {
-    run = std::make_unique<Run>(LevelSpec{});
+    run = std::make_unique<Run>(LevelLayout{});
   } else if (scene == "level-noprops") {
-    LevelSpec spec;
-    spec.props = 0;
-    run = std::make_unique<Run>(spec);
+    LevelLayout layout;
+    layout.props = 0;
+    run = std::make_unique<Run>(layout);
   } else if (scene == "demo") {
     run = std::make_unique<Run>(cw::DefaultAssetsDir() / "scenes" / "demo.json");
   } else if (std::filesystem::is_regular_file(scene)) {

@@ -84,10 +84,10 @@ void Wall(Writer& w, bool alongX, float line, float from, bool door) {
 
 }  // namespace
 
-std::string LevelScene(const LevelSpec& spec) {
-  Dice dice(spec.seed);
+std::string LevelScene(const LevelLayout& layout) {
+  Dice dice(layout.seed);
   Writer w;
-  const int n = spec.rooms;
+  const int n = layout.rooms;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
       w.Box("Floor", {(i + 0.5f) * kRoom, -0.1f, (j + 0.5f) * kRoom}, {kRoom, 0.2f, kRoom}, true);
@@ -97,21 +97,21 @@ std::string LevelScene(const LevelSpec& spec) {
       Wall(w, true, static_cast<float>(k) * kRoom, static_cast<float>(r) * kRoom, inner);
       Wall(w, false, static_cast<float>(k) * kRoom, static_cast<float>(r) * kRoom, inner);
     }
-  for (int p = 0; p < spec.props;) {
+  for (int p = 0; p < layout.props;) {
     const Vec3 size(dice.Uniform(0.3f, 1.2f), dice.Uniform(0.3f, 1.2f), dice.Uniform(0.3f, 1.2f));
     const Vec3 at(dice.Uniform(0.8f, n * kRoom - 0.8f), size.y / 2, dice.Uniform(0.8f, n * kRoom - 0.8f));
     if (Distance(Vec3(at.x, 0, at.z), kLoopCentre) < kLoopClear) continue;
     w.Box("Prop", at, size, false);
     ++p;
   }
-  for (int t = 0; t < spec.triggers; ++t) {
+  for (int t = 0; t < layout.triggers; ++t) {
     // The first three sit on the loop, so the player walks in and out of them.
     const float a = static_cast<float>(t) * 2.1f;
     const Vec3 at = t < 3 ? kLoopCentre + Vec3(std::cos(a) * 3.4f, 1, std::sin(a) * 3.4f)
                           : Vec3(dice.Uniform(12, n * kRoom - 2), 1, dice.Uniform(12, n * kRoom - 2));
     w.Box("Zone", at, {1.5f, 2, 1.5f}, false, true);
   }
-  for (int t = 0; t < spec.tickers; ++t) {
+  for (int t = 0; t < layout.tickers; ++t) {
     const Vec3 at(dice.Uniform(1, n * kRoom - 1), 2.8f, dice.Uniform(1, n * kRoom - 1));
     w.Object(R"({"name": "Lamp", "position": )" + Writer::V(at.x, at.y, at.z) +
              R"(, "components": [{"type": "BenchTicker", "sway": )" + (t % 15 == 0 ? "true" : "false") + "}]}");
@@ -148,9 +148,9 @@ const Registry& BenchRegistry() {
   return registry;
 }
 
-Run::Run(const LevelSpec& spec) : dir_(std::filesystem::temp_directory_path() / ("creakwood-bench-" + std::to_string(::getpid()))) {
+Run::Run(const LevelLayout& layout) : dir_(std::filesystem::temp_directory_path() / ("creakwood-bench-" + std::to_string(::getpid()))) {
   std::filesystem::create_directories(dir_);
-  std::ofstream(dir_ / "level.json") << LevelScene(spec);
+  std::ofstream(dir_ / "level.json") << LevelScene(layout);
   Load(dir_ / "level.json");
 }
 

@@ -16,7 +16,7 @@ class FirstPersonController;
 
 namespace cw::bench {
 
-struct LevelSpec {
+struct LevelLayout {
   int rooms = 4;         // per side; each 10 m square, walls with door gaps
   int props = 500;       // static boxes scattered over the floors
   int triggers = 10;     // trigger volumes, some on the player's loop
@@ -25,7 +25,7 @@ struct LevelSpec {
 };
 
 // The scene document as JSON text.
-std::string LevelScene(const LevelSpec& spec);
+std::string LevelScene(const LevelLayout& layout);
 // A flat scene of `objects` empty objects with one ticker each, for load-time scaling.
 std::string FlatScene(int objects);
 
@@ -37,7 +37,7 @@ const Registry& BenchRegistry();
 class Run {
  public:
   // A generated level, or a scene file (the demo: assets/scenes/demo.json).
-  explicit Run(const LevelSpec& spec);
+  explicit Run(const LevelLayout& layout);
   explicit Run(const std::filesystem::path& sceneFile);
   ~Run();
   Run(const Run&) = delete;

@@ -22,7 +22,7 @@ class FixedJoystick;
 
 namespace cw::pursuit {
 
-struct LevelSpec {
+struct LevelLayout {
   int grannies = 3;
   int rooms = 4;  // per side
   int props = 500;
@@ -31,11 +31,11 @@ struct LevelSpec {
   std::uint32_t seed = 11;
 };
 
-std::string LevelScene(const LevelSpec& spec);
+std::string LevelScene(const LevelLayout& layout);
 
 class Level {
  public:
-  explicit Level(const LevelSpec& spec);
+  explicit Level(const LevelLayout& layout);
   ~Level();
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;

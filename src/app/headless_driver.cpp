@@ -180,9 +180,9 @@ void HeadlessDriver::Click(const ScriptStep& step) {
 
 void HeadlessDriver::Call(const ScriptStep& step) {
   GameObject* o = Require(*engine_, step.args[0], step);
-  const std::string& spec = step.args[1];
-  const auto dot = spec.find('.');
-  const std::string type = spec.substr(0, dot), op = spec.substr(dot + 1);
+  const std::string& operation = step.args[1];
+  const auto dot = operation.find('.');
+  const std::string type = operation.substr(0, dot), op = operation.substr(dot + 1);
   Component* c = o->GetComponent(type);
   if (!c) throw std::runtime_error(step.where() + "'" + step.args[0] + "' has no component " + type);
   auto it = c->type().operations.find(op);

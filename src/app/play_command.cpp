@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli.h"
+#include "app/cli_options.h"
 
 namespace cw {
 
@@ -14,10 +15,10 @@ WindowRunner& Runner() {
   return runner;
 }
 
-std::pair<std::string, std::string> Split(const std::string& text, char sep, const std::string& what) {
-  const auto at = text.find(sep);
+std::pair<std::string, std::string> SplitScreenshot(const std::string& text) {
+  const auto at = text.find(':');
   if (at == std::string::npos || at == 0 || at + 1 == text.size())
-    throw std::invalid_argument(what + ": expected " + (sep == '=' ? "KEY=VALUE" : "T:FILE.png") + ", got '" + text + "'");
+    throw std::invalid_argument("--screenshot: expected T:FILE.png, got '" + text + "'");
   return {text.substr(0, at), text.substr(at + 1)};
 }
 
@@ -42,21 +43,21 @@ PlayCommand::PlayCommand(CLI::App& app) {
   auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from assets/scenes (default demo)");
   auto* fileOpt = command_->add_option("--scene-file", o.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
-  command_->add_option("--seed", o.run.seed, "Random seed");
+  command_->add_option("--seed", o.run.seed, "Random seed")->check(Seed());
   command_->add_option("--data-dir", o.run.dataDir, "Persistent data directory (saves, preferences)");
   command_->add_option("--assets", o.run.assetsDir, "Assets directory (default: the source tree's assets)");
   command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese");
-  command_->add_option("--mode", o.run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(CLI::Range(0, 3));
-  command_->add_option("--pref", prefs_, "Integer preference KEY=INT (repeatable)");
-  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)");
+  command_->add_option("--mode", o.run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
+  command_->add_option("--pref", prefs_, "Integer preference KEY=INT (repeatable)")->check(IntegerAssignment());
+  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)")->check(Assignment());
   command_->add_option("--script", o.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   command_->add_option("--journal", o.journal, "Write the event journal here (JSON Lines)");
   command_->add_option("--screenshot", screenshots_, "T:FILE.png: the picture at game time T (repeatable; fixed dt)");
-  command_->add_option("--exit-after", o.exitAfter, "Quit at this game time (fixed dt)")->check(CLI::Range(0.0f, 86400.0f));
+  command_->add_option("--exit-after", o.exitAfter, "Quit at this game time (fixed dt)")->check(FiniteNumber(0, 86400));
   command_->add_option("--dt", dt_, "Fixed frame time instead of the clock (default 1/60 with screenshots)")
-      ->check(CLI::Range(0.0001f, 0.1f));
-  command_->add_option("--width", o.width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 8192));
-  command_->add_option("--height", o.height, "Window height in pixels (default 720)")->check(CLI::Range(64, 8192));
+      ->check(FiniteNumber(0.0001, 0.1));
+  command_->add_option("--width", o.width, "Window width in pixels (default 1280)")->check(WholeNumber(64, 8192));
+  command_->add_option("--height", o.height, "Window height in pixels (default 720)")->check(WholeNumber(64, 8192));
   command_->add_flag("!--no-vsync", o.vsync, "Do not wait for the display between frames");
   command_->add_flag("--stats", o.stats, "Print the median and 99th percentile frame times at exit");
   command_->add_flag("--picture-names", o.pictureNames, "Show picture names in images and trigger volumes in the world");
@@ -70,22 +71,14 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
   PlayOptions o = options_;
   try {
     for (const auto& s : screenshots_) {
-      auto [at, file] = Split(s, ':', "--screenshot");
+      auto [at, file] = SplitScreenshot(s);
       o.screenshots.push_back({Seconds(at, "--screenshot"), file});
     }
     for (const auto& p : prefs_) {
-      auto [key, value] = Split(p, '=', "--pref");
-      std::size_t used = 0;
-      int v = 0;
-      try {
-        v = std::stoi(value, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != value.size()) throw std::invalid_argument("--pref " + p + ": the value must be an integer");
-      o.run.prefs.emplace_back(key, v);
+      auto [key, value] = Split(p);
+      o.run.prefs.emplace_back(key, std::stoi(value));  // checked: a 32-bit integer
     }
-    for (const auto& s : settings_) o.run.settings.push_back(Split(s, '=', "--setting"));
+    for (const auto& s : settings_) o.run.settings.push_back(Split(s));
   } catch (const std::invalid_argument& e) {
     err << e.what() << '\n';
     return kExitBadArguments;

@@ -132,6 +132,10 @@ TEST_F(Cli, BadInputGetsItsCodeAndAClearMessage) {
            Case{run + " --seed 99999999999999999999999", 2, "not a seed"},
            Case{"run --quiet --scene demo --frames abc" + Data(), 2, "'abc' is not a whole number"},
            Case{"frobnicate", 2, "unknown command 'frobnicate'"},
+           // The window's command shares the checks (refused before any window opens).
+           Case{"play --exit-after nan" + Data(), 2, "not a finite number"},
+           Case{"play --pref enemy" + Data(), 2, "expected KEY=INT"},
+           Case{"play --seed -1" + Data(), 2, "not a seed"},
            Case{"run --quiet --scene nosuch" + Data(), 2, "no scene named 'nosuch'"},
            Case{"run --quiet --scene-file nosuch" + Data(), 2, "nosuch"},
            Case{run + " --dump /dev/full", 5, "cannot write the dump file"},
