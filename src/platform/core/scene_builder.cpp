@@ -35,6 +35,11 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& desc, GameObject* pa
   if (auto it = desc.find("name"); it != desc.end()) {
     if (!it->is_string()) Fail(file, parentPath + "/?", "name", "expected a string");
     name = it->get<std::string>();
+  } else if (auto t = desc.find("template"); t != desc.end() && t->is_string()) {
+    // An included template keeps its own name, so messages about its overrides use it too.
+    if (const Template* included = resources_.Load(t->get<std::string>()))
+      if (auto n = included->root.find("name"); included->root.is_object() && n != included->root.end() && n->is_string())
+        name = n->get<std::string>();
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   for (auto& [key, value] : desc.items())

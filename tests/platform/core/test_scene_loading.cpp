@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers outside a float never load (they would dump as null); one beyond any number stops
         // the parser, before the object is known.
         BadScene{"huge_position", R"([{"name": "A", "position": [1e300, 0, 0]}])", {"A", "position", "range"}},
+        // An override on an unnamed include is told by the template's own name.
+        BadScene{"template_override", R"([{"name": "Canvas", "children": [{"template": "UI/infobox", "position": [1e300, 0, 0]}]}])",
+                 {"Canvas/infobox", "position", "range"}},
         BadScene{"huge_field", R"([{"name": "Box", "components": [{"type": "Destroy", "DestroyTimer": 1e300}]}])",
                  {"Box", "Destroy.DestroyTimer", "range"}},
         BadScene{"beyond_any_number", R"([{"name": "Box", "components": [{"type": "Destroy", "DestroyTimer": 1e999}]}])",
