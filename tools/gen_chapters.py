@@ -86,7 +86,7 @@ def pursuer(name, template, pos, yaw, controller):
 def cabinet(name, pos, yaw=0):
     """A wardrobe to hide in: its collider is the tap target and its camera the hidden view, which
     draws over the player's own."""
-    return obj(name, pos, [0, yaw, 0], comps=[box([1.2, 2.0, 0.8], center=[0, 1.0, 0]), mesh("furniture"),
+    return obj(name, pos, [0, yaw, 0], comps=[box([1.2, 2.0, 0.8], center=[0, 1.0, 0], nav=True), mesh("furniture"),
                                               {"type": "Camera", "depth": 1, "fieldOfView": 60},
                                               comp("CameraHide")])
 
@@ -251,6 +251,8 @@ def chapter1():
     s.add(trigger_volume("Zone1", [0, 1, 24], [10, 2, 10], comp("Zone1")))
     s.add(trigger_volume("Zone2", [8.5, 1, 27], [5, 2, 2.5], comp("Zone2")))
     s.add(trigger_volume("HelpShkaff", [-5.2, 1, -4], [1.6, 2, 2], comp("HelpShkaff")))
+    # The wardrobe that hint is about, against the bedroom's south wall, looking into the room.
+    s.add(cabinet("Cabinet", [-6, 0, -7.4]))
 
     # The player, the views and the screen.
     s.add(obj(None, [0, 1, -6], template="player/FPSController"))

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "enemies/human_ma.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
 
@@ -109,6 +110,27 @@ TEST(ChapterWalkthroughs, TheGrannysCatchRespawnsInClassicAndEndsBadlyInHard) {
         EXPECT_EQ(VariblesGlobal::BadEndNumber, 0) << "seed " << seed;
       }
     }
+}
+
+// A hide that loses the granny: she sees the player, he breaks her sight, hides in the bedroom
+// wardrobe once it has faded (so the hide is allowed), and she searches and walks on without a
+// catch. The script's own expects check the sighting, the allowed hide and the end.
+TEST(ChapterWalkthroughs, AHideInTheWardrobeLosesTheGrannyInClassic) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    RunOptions o = Seeded(seed, 1);
+    o.prefs = {{"enemy", 0}};
+    Harness h(o);
+    ASSERT_NO_THROW(Play(h, {"game", "game_hide", 1, "game", 41})) << "seed " << seed;
+    EXPECT_EQ(h.engine().activeSceneName(), "game") << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::Death, 0) << "seed " << seed;
+    EXPECT_EQ(VariblesGlobal::PlayerHide, 1) << "seed " << seed;
+    EXPECT_EQ(h.Count("hint", "text", "You can not hide when you are within the olds' eyesight."), 0) << "seed " << seed;
+    EXPECT_NE(h.Find("icoShowMe"), nullptr) << "seed " << seed << ": the come-out control is on screen";
+    GameObject* granny = h.Find("GrandMA");
+    ASSERT_NE(granny, nullptr);
+    const int state = granny->GetComponent<HumanMa>()->State;
+    EXPECT_TRUE(state == 0 || state == 1) << "seed " << seed << ": she walks or searches, state " << state;
+  }
 }
 
 // The dog's catch while the dark-key door is locked restarts the chapter.
