@@ -91,10 +91,10 @@ const std::vector<HeldItem>& HeldItems() {
   return items;
 }
 
+// Built row for row from the item table, so a row's place in one is its place in the other.
 const HeldItem* FindHeldItem(const std::string& name) {
-  for (const HeldItem& item : HeldItems())
-    if (name == item.info->name) return &item;
-  return nullptr;
+  const ItemInfo* info = FindItem(name);
+  return info ? &HeldItems()[static_cast<std::size_t>(info - ItemTable().data())] : nullptr;
 }
 
 void SetActive(const ObjectRef& ref, bool active) {
