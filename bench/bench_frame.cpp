@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 
 namespace cw {
 namespace {

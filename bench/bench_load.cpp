@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "platform/core/resources.h"
 
 namespace cw {

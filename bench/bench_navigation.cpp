@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "support/counting_allocator.h"
 

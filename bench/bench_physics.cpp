@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 

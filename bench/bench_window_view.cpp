@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "render/ui_layout.h"
 #include "render/world_view.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 
 namespace cw {
 class FixedJoystick;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 
 namespace cw {
 class FirstPersonController;

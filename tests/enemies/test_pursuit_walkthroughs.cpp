@@ -3,7 +3,7 @@
 // or in the cabinet, a stun from a real bullet, and the energy drink ended by a catch. Each script's
 // own `expect` lines must hold; the checks here add what the script verbs cannot see.
 
-#include "app/script.h"
+#include "headless/script.h"
 #include "enemies/human_ma.h"
 #include "enemies/pursuer_scene.h"
 #include "platform/ui.h"

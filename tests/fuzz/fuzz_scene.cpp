@@ -1,6 +1,6 @@
 // The scene and template loader: any bytes as a scene file load or fail with LoadError, never crash;
 // a scene that loads survives a few frames.
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "fuzz_support.h"
 #include "platform/core/resources.h"
 

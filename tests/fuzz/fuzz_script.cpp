@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/headless_driver.h"
-#include "app/script.h"
+#include "headless/headless_driver.h"
+#include "headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   cw::Script script;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/scene_tools.h"
+#include "tools/scene_tools.h"
 #include "game/scene_contract.h"
 #include "support/harness.h"
 

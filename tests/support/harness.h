@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/input.h"
 #include "state/varibles_global.h"

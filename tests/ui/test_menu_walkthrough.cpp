@@ -2,7 +2,7 @@
 // settings panel, the mode screen and the chapter choice.
 #include <gtest/gtest.h>
 
-#include "app/script.h"
+#include "headless/script.h"
 #include "platform/store.h"
 #include "state/varibles_global.h"
 #include "ui/menu_harness.h"

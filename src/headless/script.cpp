@@ -1,4 +1,4 @@
-#include "app/script.h"
+#include "headless/script.h"
 
 #include <charconv>
 #include <cmath>

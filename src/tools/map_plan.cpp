@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless_driver.h"
-#include "app/scene_tools.h"
+#include "headless/headless_driver.h"
+#include "tools/scene_tools.h"
 #include "platform/engine.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/play_command.h"
-#include "app/window_captions.h"
-#include "app/window_input.h"
+#include "window/play_command.h"
+#include "window/captions.h"
+#include "window/input.h"
 #include "render/fonts.h"
 #include "render/screenshot.h"
 #include "render/ui_layout.h"

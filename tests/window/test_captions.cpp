@@ -1,7 +1,7 @@
 // Captions for the sounds the game plays.
 #include <gtest/gtest.h>
 
-#include "app/window_captions.h"
+#include "window/captions.h"
 #include "support/harness.h"
 
 namespace cw::test {

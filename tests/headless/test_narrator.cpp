@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "app/narrator.h"
+#include "headless/narrator.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
 #include "world/door.h"

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/script.h"
+#include "headless/script.h"
 #include "platform/engine/engine.h"
 
 namespace cw {

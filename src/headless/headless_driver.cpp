@@ -1,4 +1,4 @@
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 
 #include <algorithm>
 #include <cmath>

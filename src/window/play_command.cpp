@@ -1,11 +1,11 @@
-#include "app/play_command.h"
+#include "window/play_command.h"
 
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
-#include "app/cli.h"
-#include "app/cli_options.h"
+#include "headless/exit_codes.h"
+#include "headless/cli_options.h"
 
 namespace cw {
 

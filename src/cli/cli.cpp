@@ -1,6 +1,6 @@
-#include "app/cli.h"
+#include "cli/cli.h"
 
-#include "app/cli_options.h"
+#include "headless/cli_options.h"
 
 #include <unistd.h>
 
@@ -13,12 +13,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/account.h"
-#include "app/headless_driver.h"
-#include "app/narrator.h"
-#include "app/monkey.h"
-#include "app/play_command.h"
-#include "app/scene_tools.h"
+#include "headless/account.h"
+#include "headless/headless_driver.h"
+#include "headless/narrator.h"
+#include "headless/monkey.h"
+#include "window/play_command.h"
+#include "tools/scene_tools.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "state/varibles_global.h"

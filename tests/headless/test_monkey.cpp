@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/monkey.h"
+#include "headless/monkey.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/scene_tools.h"
+#include "tools/scene_tools.h"
 #include "support/harness.h"
 
 namespace cw::test {

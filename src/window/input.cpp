@@ -1,4 +1,4 @@
-#include "app/window_input.h"
+#include "window/input.h"
 
 #include <algorithm>
 

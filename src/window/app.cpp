@@ -1,4 +1,4 @@
-#include "app/window_app.h"
+#include "window/app.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/cli.h"
+#include "headless/exit_codes.h"
 #include "platform/ui.h"
 #include "render/gl_renderer.h"
 #include "render/ui_painter.h"

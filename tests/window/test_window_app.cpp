@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include "app/window_app.h"
+#include "window/app.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/joystick.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 
 namespace CLI {
 class App;

@@ -1,4 +1,4 @@
-#include "app/cli_options.h"
+#include "headless/cli_options.h"
 
 #include <charconv>
 #include <cmath>

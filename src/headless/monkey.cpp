@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "headless/monkey.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <ostream>
 #include <random>
 
-#include "app/cli.h"
-#include "app/headless_driver.h"
+#include "headless/exit_codes.h"
+#include "headless/headless_driver.h"
 #include "items/item_table.h"
 #include "platform/core/resources.h"
 #include "platform/navigation/nav_mesh_agent.h"

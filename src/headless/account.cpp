@@ -1,9 +1,9 @@
-#include "app/account.h"
+#include "headless/account.h"
 
 #include <cstdio>
 #include <ostream>
 
-#include "app/headless_driver.h"
+#include "headless/headless_driver.h"
 #include "items/item_table.h"
 #include "state/varibles_global.h"
 

@@ -1,13 +1,11 @@
 #pragma once
-// The `creakwood` command line. Exit codes (the README's table):
+// The exit codes every `creakwood` command shares (the README's table):
 //   0 success
 //   2 bad arguments: an unknown command or option, a bad value, a file or scene that does not exist
 //   3 bad data: a scene, template, script, recording or text file that is broken, or a script step
 //     that cannot run (no such object, timed after the run's end)
 //   4 a script `expect` that did not hold, or a monkey invariant that broke
 //   5 the journal, dump, recording or output could not be written
-
-#include <iosfwd>
 
 namespace cw {
 
@@ -16,7 +14,5 @@ inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitBadData = 3;
 inline constexpr int kExitScriptFailed = 4;
 inline constexpr int kExitCannotWrite = 5;
-
-int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 }  // namespace cw

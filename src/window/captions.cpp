@@ -1,4 +1,4 @@
-#include "app/window_captions.h"
+#include "window/captions.h"
 
 #include <algorithm>
 #include <cctype>

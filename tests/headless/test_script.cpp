@@ -1,7 +1,7 @@
 // Scripts are checked whole before the run: every fault names the file and line.
 #include <gtest/gtest.h>
 
-#include "app/script.h"
+#include "headless/script.h"
 #include "support/harness.h"
 
 namespace cw::test {

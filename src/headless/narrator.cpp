@@ -1,4 +1,4 @@
-#include "app/narrator.h"
+#include "headless/narrator.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,12 +1,12 @@
-#include "app/scene_tools.h"
+#include "tools/scene_tools.h"
 
 #include <algorithm>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
-#include "app/cli.h"
-#include "app/headless_driver.h"
+#include "headless/exit_codes.h"
+#include "headless/headless_driver.h"
 #include "game/scene_contract.h"
 #include "platform/core/resources.h"
 
