@@ -1,4 +1,5 @@
 #include "headless/cli_options.h"
+#include "platform/core/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,7 +29,7 @@ CLI::Validator FiniteNumber(double min, double max) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         double v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto [end, ec] = FromChars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
           return "'" + text + "' is not a finite number";
         if (v < min || v > max) return "'" + text + "' is outside [" + Text(min) + ", " + Text(max) + "]";

@@ -15,6 +15,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "state/varibles_global.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -36,7 +37,7 @@ class Dice {
 
 std::string Format(float v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "state/varibles_global.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -35,7 +36,7 @@ std::vector<std::string> Tokenize(const std::string& line) {
 }
 
 bool ParseFloat(const std::string& text, float& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

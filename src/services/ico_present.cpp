@@ -5,6 +5,7 @@
 
 #include "platform/device.h"
 #include "state/varibles_global.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -12,7 +13,7 @@ namespace {
 long TimeoutMs(const Settings& settings) {
   const std::string text = settings.Get("probeTimeoutSeconds", "10");
   double seconds = 10;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), seconds);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0) seconds = 10;
   return static_cast<long>(std::min(seconds, 600.0) * 1000);
 }

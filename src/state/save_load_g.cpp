@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "state/varibles_global.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -16,7 +17,7 @@ constexpr const char* kDocument = "save.txt";
 // "." is the separator whatever the device's language; std::from_chars ignores the locale.
 bool ParseFloat(const std::string& text, float& out) {
   float v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
   out = v;
   return true;

@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/ui.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -34,7 +35,7 @@ void OpenPrivacyPolicy(Engine& engine) { engine.device().OpenURL(engine.settings
 
 std::string DecimalText(float value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = ToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

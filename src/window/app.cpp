@@ -33,6 +33,13 @@ struct WindowApp::Sdl {
 };
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// The canvas follows the page's size and draws at the device's pixel ratio.
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#endif
+
 bool HasDisplay() {
 #ifdef __EMSCRIPTEN__
   return true;  // the page's canvas
@@ -89,7 +96,7 @@ void WindowApp::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl_->window = SDL_CreateWindow("Creakwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                  options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                  options_.height, kWindowFlags);
   if (!sdl_->window) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
 }
 
@@ -176,10 +183,12 @@ bool WindowApp::Pump() {
         // A scripted run keeps going: its frames are counted, not timed.
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // in the browser: the page went to the background
           if (!options_.fixedDt) SetPaused(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
         default: break;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/journal.h"
 #include "platform/device/settings.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -77,7 +78,7 @@ float Advert::SettingSeconds(const char* key, float fallback) const {
   auto text = services_.settings.Find(key);
   if (!text) return fallback;
   float v = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+  auto [end, ec] = FromChars(text->data(), text->data() + text->size(), v);
   if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(v) || v < 0) return fallback;
   return v;
 }

@@ -1,4 +1,5 @@
 #include "platform/core/math.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,7 +100,7 @@ Color Lerp(Color a, Color b, float t) {
 double ShortestDouble(float f) {
   if (!std::isfinite(f)) return f;
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf - 1, f);
   if (ec != std::errc()) return f;
   *end = '\0';
   return std::strtod(buf, nullptr);

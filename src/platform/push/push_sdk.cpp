@@ -6,6 +6,7 @@
 
 #include "platform/core/journal.h"
 #include "platform/device/settings.h"
+#include "platform/core/number_text.h"
 
 namespace cw {
 
@@ -44,7 +45,7 @@ float PushSdk::AnswerSeconds() const {
   auto text = settings_ ? settings_->Find("pushAnswerSeconds") : std::nullopt;
   float v = 0.5f;
   if (text) {
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+    auto [end, ec] = FromChars(text->data(), text->data() + text->size(), v);
     if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(v) || v < 0) v = 0.5f;
   }
   return v;

@@ -8,6 +8,11 @@
 #include <charconv>
 #include <csignal>
 #include <cerrno>
+#include <random>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace cw {
 namespace {
@@ -16,10 +21,31 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 std::error_code Check(int result) { return result < 0 ? LastError() : std::error_code{}; }
 
+// Who wrote a temporary: the process id natively. In the browser every page's process id is 42 and
+// the page is the only writer, so a number drawn once per page load stands in for it.
+long WriterId() {
+#ifdef __EMSCRIPTEN__
+  static const long id = [] {
+    std::random_device device;
+    return static_cast<long>(std::uniform_int_distribution<long>(1, 2147483647)(device));
+  }();
+  return id;
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
+// In the browser the files live in memory until the page copies them to its lasting storage.
+void Persist() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.cwFlushSoon) Module.cwFlushSoon(); });
+#endif
+}
+
 // Unique per process and call, so two writers in one process never share a temp file.
 std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "-" +
+  std::string name = "." + path.filename().string() + "." + std::to_string(WriterId()) + "-" +
                      std::to_string(counter.fetch_add(1)) + ".tmp";
   return path.parent_path() / name;
 }
@@ -109,6 +135,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   if (ec) abandon("closing", ec);
   if ((ec = ops.Rename(temp, path))) abandon("renaming", ec);
 
+  Persist();
   if ((ec = ops.SyncDirectory(DirectoryOf(path)))) Fail(path, "fsync of the directory", ec);
 }
 
@@ -141,6 +168,7 @@ void MoveFileAside(const std::filesystem::path& path) {
   if (::rename(path.c_str(), aside.c_str()) < 0 && errno != ENOENT) {
     throw StoreError("cannot move damaged " + path.string() + " aside: " + LastError().message());
   }
+  Persist();
 }
 
 namespace {
@@ -159,7 +187,13 @@ pid_t WriterOf(const std::string& name) {
   return static_cast<pid_t>(value);
 }
 
-bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+bool Running(pid_t pid) {
+#ifdef __EMSCRIPTEN__
+  return pid == WriterId();  // no other writer can be running: an older page's files are stale
+#else
+  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+#endif
+}
 }  // namespace
 
 void RemoveStaleTemporaries(const std::filesystem::path& directory) {

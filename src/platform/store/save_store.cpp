@@ -1,4 +1,5 @@
 #include "platform/store/save_store.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -295,7 +296,7 @@ void SaveStore::Set(SaveWriter& w, std::string_view key, float value) {
   if (!std::isfinite(value)) throw StoreError("\"" + std::string(key) + "\" is not a finite number");
   char text[32];
   // to_chars ignores the locale, so a comma-decimal device still writes "0.4".
-  auto result = std::to_chars(text, text + sizeof text, value);
+  auto result = ToChars(text, text + sizeof text, value);
   SetRaw(w, key, std::string(text, result.ptr));
 }
 

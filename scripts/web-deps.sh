@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the browser build's C++ libraries with emscripten from Debian's own source packages into
+# build/web-deps/: Bullet (its three libraries), SDL2 (static), and Dear ImGui's sources unpacked for
+# the game's build to compile. Each is built once; delete build/web-deps/ to start again.
+# Debian's source lists are read through a private apt configuration, so the system's stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD/build/web-deps"
+jobs="${WEB_JOBS:-$(nproc)}"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # emscripten's optimiser needs Debian's acorn
+mkdir -p "$root/src" "$root/build" "$root/prefix/include" "$root/prefix/lib"
+
+fetch_sources() {
+  local apt="$root/apt"
+  if [ ! -f "$apt/apt.conf" ]; then
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
+    echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
+    cat >"$apt/apt.conf" <<CONF
+Dir::State::Lists "$apt/lists";
+Dir::Cache "$apt/cache";
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+APT::Sandbox::User "root";
+CONF
+  fi
+  export APT_CONFIG="$apt/apt.conf"
+  [ -n "$(ls "$apt/lists" | grep -v partial || true)" ] || apt-get update -qq
+  (cd "$root/src" && apt-get source -qq "$@" >/dev/null)
+}
+
+src_dir() { ls -d "$root/src/$1"-*/ 2>/dev/null | grep -v '\.orig' | head -1; }
+
+need=()
+[ -f "$root/prefix/.bullet" ] || need+=(bullet)
+[ -f "$root/prefix/.sdl2" ] || need+=(libsdl2)
+[ -f "$root/prefix/.imgui" ] || need+=(imgui)
+missing=()
+for p in "${need[@]}"; do [ -n "$(src_dir "$p")" ] || missing+=("$p"); done
+((${#missing[@]} == 0)) || fetch_sources "${missing[@]}"
+
+# The same floating-point rules as the game: no contraction into fused multiply-adds.
+flags="-O2 -ffp-contract=off -fexceptions"
+
+if [ ! -f "$root/prefix/.bullet" ]; then
+  src="$(src_dir bullet)"
+  emcmake cmake -S "$src" -B "$root/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
+    -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=OFF >/dev/null
+  cmake --build "$root/build/bullet" -j "$jobs" --target LinearMath BulletCollision BulletDynamics
+  find "$root/build/bullet" -name '*.a' -exec cp {} "$root/prefix/lib/" \;
+  mkdir -p "$root/prefix/include/bullet"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$root/prefix/include/bullet/" \;)
+  touch "$root/prefix/.bullet"
+fi
+
+if [ ! -f "$root/prefix/.sdl2" ]; then
+  emcmake cmake -S cmake/sdl2-web -B "$root/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="-O2" -DCMAKE_INSTALL_PREFIX="$root/prefix" -DSDL_SOURCE="$(src_dir libsdl2)" >/dev/null
+  cmake --build "$root/build/sdl2" -j "$jobs"
+  cmake --install "$root/build/sdl2" >/dev/null
+  touch "$root/prefix/.sdl2"
+fi
+
+if [ ! -f "$root/prefix/.imgui" ]; then
+  src="$(src_dir imgui)"
+  rm -rf "$root/prefix/imgui"
+  mkdir -p "$root/prefix/imgui/backends"
+  cp "$src"/imgui*.cpp "$src"/imgui*.h "$src"/imconfig.h "$src"/imstb_*.h "$root/prefix/imgui/"
+  cp "$src"/backends/imgui_impl_sdl.* "$src"/backends/imgui_impl_opengl3* "$root/prefix/imgui/backends/"
+  touch "$root/prefix/.imgui"
+fi
+
+# The header-only libraries, each by its own folder rather than all of /usr/include.
+for d in nlohmann CLI glm; do ln -sfn "/usr/include/$d" "$root/prefix/include/$d"; done
+ln -sf /usr/include/stb/stb_image_write.h "$root/prefix/include/stb_image_write.h"
+echo "web libraries ready in $root/prefix"
