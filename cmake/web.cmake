@@ -84,7 +84,7 @@ function(creakwood_web_page)
   set_target_properties(creakwood_page PROPERTIES OUTPUT_NAME creakwood RUNTIME_OUTPUT_DIRECTORY "${page}"
                         LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/shell.js;${asset_files};${fonts}/latin.ttf")
   target_link_options(creakwood_page PRIVATE -sENVIRONMENT=web -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
-    "-sEXPORTED_FUNCTIONS=_main,_cw_state_json,_cw_flush_saves"
+    "-sEXPORTED_FUNCTIONS=_main,_cw_state_json"
     "--pre-js=${CMAKE_SOURCE_DIR}/src/web/shell.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${fonts}@/fonts")

@@ -15,9 +15,16 @@ ImU32 ToImColor(Color c, float shade = 1) {
 ImVec2 TopLeft(const UiRect& r, Vec2 screen) { return {r.x, screen.y - (r.y + r.h)}; }
 ImVec2 BottomRight(const UiRect& r, Vec2 screen) { return {r.x + r.w, screen.y - r.y}; }
 
-// Wrapped lines centred in the rectangle, clipped to it.
-void CentredText(ImDrawList& list, ImFont* font, float pixels, const UiRect& r, Vec2 screen, ImU32 color,
+// Wrapped lines centred in the rectangle, clipped to it. A box that runs off the screen (a landscape
+// layout on a portrait phone) wraps to the part of it on screen, so no line runs off the edges.
+void CentredText(ImDrawList& list, ImFont* font, float pixels, const UiRect& box, Vec2 screen, ImU32 color,
                  const std::string& text) {
+  UiRect r = box;
+  const float left = std::max(r.x, 0.0f), right = std::min(r.x + r.w, screen.x);
+  if (screen.x > 0 && right > left && right - left < r.w) {
+    r.x = left;
+    r.w = right - left;
+  }
   if (pixels <= 0.5f || r.w <= 0 || r.h <= 0) return;
   std::vector<std::pair<const char*, const char*>> lines;
   const char* end = text.c_str() + text.size();

@@ -39,7 +39,7 @@ EMSCRIPTEN_KEEPALIVE const char* cw_state_json() {
   j["time"] = engine.time();
   j["paused"] = app->paused();
   if (const cw::GameObject* player = engine.FindWithTag("Player")) {
-    const cw::Vec3 p = player->position();
+    const cw::Vec3 p = player->transform().position();
     j["player"] = {p.x, p.y, p.z};
   }
   const cw::Vec2 drawable = app->drawableSize();

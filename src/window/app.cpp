@@ -210,6 +210,10 @@ void WindowApp::Draw() {
   renderer_->Draw(world_, w, h);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // Everything is painted in drawable pixels: on a high-density screen (a phone's page) the window
+  // measures fewer points than it has pixels, and ImGui would scale the picture up once more.
+  ImGui::GetIO().DisplaySize = ImVec2(drawable_.x, drawable_.y);
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
   ImGui::NewFrame();
   ui_ = CollectUi(engine(), drawable_, input_.PressedButtons(engine()));
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
