@@ -59,7 +59,9 @@ set_target_properties(OpenGL::GL PROPERTIES INTERFACE_LINK_OPTIONS "-sMIN_WEBGL_
 
 # The command line under node, with the machine's own files (assets, scripts, output).
 function(creakwood_web_cli)
-  target_link_options(creakwood PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  target_link_options(creakwood PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                      "--pre-js=${CMAKE_SOURCE_DIR}/src/web/node_env.js")
+  set_target_properties(creakwood PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/node_env.js")
 endfunction()
 
 # The page: build/web/index.html, creakwood.js, creakwood.wasm and creakwood.data (the assets and

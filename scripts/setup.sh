@@ -7,11 +7,18 @@ shift
 targets=("$@")
 cd "$(dirname "$0")/.."
 
+# The web preset: emscripten, Chromium and the font cutter instead of the native build's libraries.
+if [ "$preset" = web ]; then
+  packages=(cmake ninja-build dpkg-dev emscripten chromium python3-fonttools nodejs fonts-dejavu-core fonts-vlgothic
+            nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev)
+  command -v npm >/dev/null || packages+=(npm)
+else
 packages=(build-essential cmake ninja-build pkg-config
           libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev libglm-dev
           libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core fonts-vlgothic
           clang-14 libclang-rt-14-dev)  # clang and libFuzzer's runtime for scripts/fuzz.sh
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,6 +29,16 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$preset" = web ]; then
+  # The page's test drives Chromium with puppeteer-core, pinned by tests/web/package-lock.json.
+  if [ ! -d build/web-test/node_modules/puppeteer-core ] || ! cmp -s tests/web/package-lock.json build/web-test/package-lock.json; then
+    mkdir -p build/web-test
+    cp tests/web/package.json tests/web/package-lock.json build/web-test/
+    (cd build/web-test && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  exec scripts/web.sh
 fi
 
 if [ ! -f "build/$preset/build.ninja" ]; then

@@ -10,21 +10,31 @@ jobs="${WEB_JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # emscripten's optimiser needs Debian's acorn
 mkdir -p "$root/src" "$root/build" "$root/prefix/include" "$root/prefix/lib"
 
+# The machine's own Debian sources, read as source lists (deb-src) in a private apt configuration.
 fetch_sources() {
   local apt="$root/apt"
-  if [ ! -f "$apt/apt.conf" ]; then
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
-    echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
-    cat >"$apt/apt.conf" <<CONF
+  rm -rf "$apt"
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+  else
+    : >"$apt/sources.list"
+  fi
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  cat >"$apt/apt.conf" <<CONF
 Dir::State::Lists "$apt/lists";
 Dir::Cache "$apt/cache";
 Dir::Etc::SourceList "$apt/sources.list";
 Dir::Etc::SourceParts "$apt/sources.list.d";
 APT::Sandbox::User "root";
 CONF
-  fi
   export APT_CONFIG="$apt/apt.conf"
-  [ -n "$(ls "$apt/lists" | grep -v partial || true)" ] || apt-get update -qq
+  apt-get update -qq
   (cd "$root/src" && apt-get source -qq "$@" >/dev/null)
 }
 

@@ -314,11 +314,18 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitBadArguments;
   }
-  if (runCmd->parsed()) return DoRun(run, out, err);
-  if (monkeyCmd->parsed()) return RunMonkey(monkey, out, err);
-  if (play.parsed()) return play.Run(out, err);
-  if (sceneTools.parsed()) return sceneTools.Run(out, err);
-  return DoTexts(language, textsAssets, out, err);
+  // Finding the assets folder can fail before a command's own handling starts (a wrong
+  // CREAKWOOD_ASSETS): that is bad data, not a crash.
+  try {
+    if (runCmd->parsed()) return DoRun(run, out, err);
+    if (monkeyCmd->parsed()) return RunMonkey(monkey, out, err);
+    if (play.parsed()) return play.Run(out, err);
+    if (sceneTools.parsed()) return sceneTools.Run(out, err);
+    return DoTexts(language, textsAssets, out, err);
+  } catch (const LoadError& e) {
+    err << "bad data: " << e.what() << '\n';
+    return kExitBadData;
+  }
 }
 
 }  // namespace cw

@@ -1,6 +1,7 @@
 // The page's entry: the window front end on a canvas, stepped once per animation frame by the
 // browser. The data folder is the page's lasting storage (mounted and read by shell.js before
-// main runs); the query string chooses the scene (?scene=demo) and the language (?language=German).
+// main runs); the query string chooses the scene (?scene=demo), the language (?language=German) and
+// the reachability probe's address (?probe=URL).
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -29,7 +30,7 @@ void Tick() {
 }  // namespace
 
 extern "C" {
-// What the page's tests read: the scene, the game clock, the player, and the buttons and texts
+// What the page's tests read: the scene, the game clock, the player, and the UI's images and texts
 // in CSS pixels from the canvas's top-left corner.
 EMSCRIPTEN_KEEPALIVE const char* cw_state_json() {
   nlohmann::ordered_json j;
@@ -47,9 +48,9 @@ EMSCRIPTEN_KEEPALIVE const char* cw_state_json() {
   j["canvas"] = {drawable.x / ratio, drawable.y / ratio};
   auto& items = j["ui"] = nlohmann::ordered_json::array();
   for (const cw::UiItem& item : app->ui()) {
-    if (item.kind != cw::UiItem::Kind::kText && !item.button) continue;
     const double x = item.rect.x / ratio, y = (drawable.y - item.rect.y - item.rect.h) / ratio;
-    items.push_back({{"text", item.content}, {"button", item.button}, {"x", x}, {"y", y},
+    items.push_back({{"object", item.object ? item.object->name() : std::string()},
+                     {"text", item.kind == cw::UiItem::Kind::kText ? item.content : std::string()}, {"button", item.button}, {"x", x}, {"y", y},
                      {"w", item.rect.w / ratio}, {"h", item.rect.h / ratio}});
   }
   state = j.dump();
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--scene") options.scene = value;
     else if (key == "--language") options.run.language = value;
+    else if (key == "--probe") options.run.settings.emplace_back("probeAddress", value);
   }
   try {
     app = std::make_unique<cw::WindowApp>(options);

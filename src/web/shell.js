@@ -3,7 +3,7 @@
 Module.arguments = Module.arguments || [];
 (function () {
   const query = new URLSearchParams(window.location.search);
-  for (const key of ['scene', 'language']) {
+  for (const key of ['scene', 'language', 'probe']) {
     const value = query.get(key);
     if (value) Module.arguments.push('--' + key, value);
   }
@@ -37,7 +37,19 @@ Module.cwFlushSoon = function () {
   setTimeout(cwFlush, 0);
 };
 Module.cwIdle = function () { return !cwFlushing && !cwFlushQueued && !cwFlushAgain; };
-Module.cwDataFiles = function () { return FS.readdir('/data').filter(n => n !== '.' && n !== '..'); };
+// Every file under the data folder, by its path inside it.
+Module.cwDataFiles = function () {
+  const found = [];
+  (function walk(dir, prefix) {
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const full = dir + '/' + name;
+      if (FS.isDir(FS.stat(full).mode)) walk(full, prefix + name + '/');
+      else found.push(prefix + name);
+    }
+  })('/data', '');
+  return found;
+};
 Module.cwReadData = function (name) { return FS.readFile('/data/' + name, {encoding: 'utf8'}); };
 
 Module.preRun = Module.preRun || [];

@@ -152,6 +152,14 @@ TEST_F(Cli, BadInputGetsItsCodeAndAClearMessage) {
   }
   auto r = Creakwood("run --scene demo --frames 3" + Data() + " >/dev/full");
   EXPECT_EQ(r.code, 5) << "output that cannot be written fails the run: " << r.out;
+  // A wrong assets folder in the environment is met before any command's own checks: bad data.
+  ::setenv("CREAKWOOD_ASSETS", "/nonexistent", 1);
+  for (const char* args : {"check-scenes", "run --quiet --frames 1"}) {
+    r = Creakwood(std::string(args) + (args[0] == 'r' ? Data() : ""));
+    EXPECT_EQ(r.code, 3) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("has no scenes/ folder"), std::string::npos) << r.out;
+  }
+  ::unsetenv("CREAKWOOD_ASSETS");
 }
 
 TEST_F(Cli, AnUnusableDataDirectoryIsToldOnceAndTheRunGoesOn) {
