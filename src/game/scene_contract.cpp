@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 
-#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "state/game_load.h"
