@@ -135,7 +135,9 @@ void WindowApp::OpenImGui() {
   std::vector<std::filesystem::path> sources{assets / "text", assets / "scenes", assets / "resources"};
   if (!options_.sceneFile.empty()) sources.emplace_back(options_.sceneFile);
   try {
-    fonts_ = BuildFonts(*io.Fonts, files, GameCodePoints(sources));
+    auto points = GameCodePoints(sources);
+    points.merge(IconCodePoints());
+    fonts_ = BuildFonts(*io.Fonts, files, points);
   } catch (const FontError& e) {
     throw WindowError(e.what());
   }
@@ -205,7 +207,8 @@ void WindowApp::Draw() {
   list.PushClipRectFullScreen();
   PaintOptions paint{fonts_.font, options_.pictureNames};
   PaintLabels(list, world_.labels, drawable_, paint);
-  PaintUi(list, ui_, drawable_, paint);
+  paintReport_ = {};
+  PaintUi(list, ui_, drawable_, paint, &paintReport_);
   PaintCaptions(list, captions_.Lines(), drawable_, paint);
   if (paused_) {
     const char* text = "Paused";

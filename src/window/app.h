@@ -15,6 +15,7 @@
 #include "render/fonts.h"
 #include "render/screenshot.h"
 #include "render/ui_layout.h"
+#include "render/ui_painter.h"
 #include "render/world_view.h"
 
 namespace cw {
@@ -51,6 +52,7 @@ class WindowApp {
   const WorldView& world() const { return world_; }
   const std::vector<UiItem>& ui() const { return ui_; }
   const Captions& captions() const { return captions_; }
+  const PaintReport& paintReport() const { return paintReport_; }  // of the last Draw
   int drawCalls() const { return drawCalls_; }
   bool paused() const { return paused_; }
   Vec2 drawableSize() const { return drawable_; }
@@ -74,6 +76,7 @@ class WindowApp {
   BuiltFonts fonts_;
   WorldView world_;
   std::vector<UiItem> ui_;
+  PaintReport paintReport_;
   Vec2 window_{0, 0}, drawable_{0, 0};
   bool paused_ = false;
   bool overlay_ = false;
