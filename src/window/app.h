@@ -30,6 +30,8 @@ class WindowError : public std::runtime_error {
 
 class WindowApp {
  public:
+  // How long the display may take to give a window and its OpenGL context.
+  static constexpr float kDisplaySeconds = 4;
   // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
   explicit WindowApp(PlayOptions options);
   ~WindowApp();
@@ -58,7 +60,7 @@ class WindowApp {
   Vec2 drawableSize() const { return drawable_; }
 
  private:
-  void OpenWindow();
+  void OpenWindow(const std::string& drivers, const std::string& named);
   void OpenGl();
   void OpenImGui();
   void UpdateSizes();
