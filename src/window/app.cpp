@@ -1,7 +1,5 @@
 #include "window/app.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -18,6 +16,7 @@
 
 #include "headless/exit_codes.h"
 #include "platform/ui.h"
+#include "render/gl.h"
 #include "render/gl_renderer.h"
 #include "render/ui_painter.h"
 
@@ -52,6 +51,9 @@ std::string Env(const char* name) {
 }
 
 Display ChooseDisplay() {
+#ifdef __EMSCRIPTEN__
+  return {"", "the page's canvas"};
+#endif
   const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY"), runtime = Env("XDG_RUNTIME_DIR");
   if (const std::string forced = Env("SDL_VIDEODRIVER"); !forced.empty())
     return {forced, "SDL_VIDEODRIVER='" + forced + "'"};
@@ -123,7 +125,9 @@ float Percentile(std::vector<float> values, float p) {
 WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
   const Display display = ChooseDisplay();
   {
+#ifndef __EMSCRIPTEN__  // the page's canvas is always there, and a page may have no threads
     OpenWatchdog watchdog(display.named, kDisplaySeconds);
+#endif
     OpenWindow(display.drivers, display.named);
     OpenGl();
   }
@@ -146,7 +150,7 @@ void WindowApp::OpenWindow(const std::string& drivers, const std::string& named)
   // Touches are read as fingers; neither kind of event is to be synthesised from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   // An X server that has just let a client go now and then refuses the next one for a moment.
   for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
     if (attempt < 5) {
@@ -162,9 +166,9 @@ void WindowApp::OpenWindow(const std::string& drivers, const std::string& named)
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev")
     throw WindowError("cannot open a window on the display " + named + ": SDL's '" + driver +
                       "' video driver shows nothing; `creakwood run` plays headlessly");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl_->window = SDL_CreateWindow("Creakwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -186,14 +190,14 @@ void WindowApp::OpenGl() {
       }
       SDL_DestroyWindow(probe);
     }
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers " + found + " (" + why + ")");
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + found + " (" + why + ")");
   }
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   rendererName_ = GlString(GL_RENDERER);
-  if (major * 10 + minor < 33)
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers OpenGL " + GlString(GL_VERSION) + " on " + rendererName_);
+  if (major * 10 + minor < kGlMajor * 10 + kGlMinor)
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + (kGlEs ? "" : "OpenGL ") + GlString(GL_VERSION) + " on " + rendererName_);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   try {
     renderer_ = std::make_unique<GlRenderer>();
@@ -224,7 +228,7 @@ void WindowApp::OpenImGui() {
   }
   ImGui::StyleColorsDark();
   sdl_->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(sdl_->window, sdl_->gl);
-  sdl_->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  sdl_->imguiGl = ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!sdl_->imguiSdl || !sdl_->imguiGl) throw WindowError("cannot start Dear ImGui on this window");
 }
 
@@ -337,66 +341,87 @@ Pixels WindowApp::Capture() { return ReadFramebuffer(static_cast<int>(drawable_.
 
 void WindowApp::Present() { SDL_GL_SwapWindow(sdl_->window); }
 
-int WindowApp::Run(std::ostream& out, std::ostream& err) {
-  using Clock = std::chrono::steady_clock;
-  auto shots = options_.screenshots;
-  std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
-  std::size_t nextShot = 0;
-  int code = kExitOk;
-  auto last = Clock::now();
-  while (Pump()) {
-    if (paused_) {
-      Draw();
-      Present();
-      SDL_WaitEventTimeout(nullptr, 250);
-      last = Clock::now();  // no catch-up when play resumes
-      continue;
-    }
-    const auto start = Clock::now();
-    float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last).count()));
-    last = start;
-    try {
-      Step(dt);
-    } catch (const ScriptFailure& e) {
-      err << "script failed: " << e.what() << '\n';
-      code = kExitScriptFailed;
-      break;
-    } catch (const LoadError& e) {  // a scene the game loads mid-run
-      err << "bad data: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    } catch (const std::runtime_error& e) {
-      err << "bad script: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    }
+void WindowApp::Start(std::ostream& out, std::ostream& err) {
+  out_ = &out;
+  err_ = &err;
+  shots_ = options_.screenshots;
+  std::stable_sort(shots_.begin(), shots_.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+  nextShot_ = 0;
+  code_ = kExitOk;
+  last_ = Clock::now();
+  started_ = true;
+}
+
+bool WindowApp::Frame() {
+  if (!started_) throw std::logic_error("WindowApp::Frame before Start");
+  if (!Pump()) return false;
+  if (paused_) {
     Draw();
-    // The picture of the frame whose clock has reached the shot's time.
-    const float reached = engine().time() + dt * 0.5f;
-    for (; nextShot < shots.size() && shots[nextShot].at <= reached; ++nextShot) {
-      try {
-        WritePng(shots[nextShot].file, Capture());
-        out << "screenshot " << shots[nextShot].file.string() << " at t = " << engine().time() << '\n';
-      } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        code = kExitBadArguments;
-      }
-    }
     Present();
-    frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
-    if (driver_->finished()) {
-      if (auto q = engine().quitCode(); q && *q != 0 && code == kExitOk) code = *q;
-      break;
-    }
-    if (options_.exitAfter && *options_.exitAfter <= reached) break;
+    last_ = Clock::now();  // no catch-up when play resumes
+    return true;
   }
-  for (; nextShot < shots.size(); ++nextShot)
-    err << "screenshot " << shots[nextShot].file.string() << " at t = " << shots[nextShot].at
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  const auto start = Clock::now();
+  float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last_).count()));
+  last_ = start;
+  try {
+    Step(dt);
+  } catch (const ScriptFailure& e) {
+    err << "script failed: " << e.what() << '\n';
+    code_ = kExitScriptFailed;
+    return false;
+  } catch (const LoadError& e) {  // a scene the game loads mid-run
+    err << "bad data: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  } catch (const std::runtime_error& e) {
+    err << "bad script: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  }
+  Draw();
+  // The picture of the frame whose clock has reached the shot's time.
+  const float reached = engine().time() + dt * 0.5f;
+  for (; nextShot_ < shots_.size() && shots_[nextShot_].at <= reached; ++nextShot_) {
+    try {
+      WritePng(shots_[nextShot_].file, Capture());
+      out << "screenshot " << shots_[nextShot_].file.string() << " at t = " << engine().time() << '\n';
+    } catch (const std::exception& e) {
+      err << e.what() << '\n';
+      code_ = kExitBadArguments;
+    }
+  }
+  Present();
+  frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+  if (driver_->finished()) {
+    if (auto q = engine().quitCode(); q && *q != 0 && code_ == kExitOk) code_ = *q;
+    return false;
+  }
+  if (options_.exitAfter && *options_.exitAfter <= reached) return false;
+  return true;
+}
+
+int WindowApp::Finish() {
+  if (!started_) return code_;
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  for (; nextShot_ < shots_.size(); ++nextShot_)
+    err << "screenshot " << shots_[nextShot_].file.string() << " at t = " << shots_[nextShot_].at
         << " was not taken: the run ended at t = " << engine().time() << '\n';
   if (options_.stats)
     out << "frame time (game and drawing) at " << static_cast<int>(drawable_.x) << " x " << static_cast<int>(drawable_.y)
         << " on " << rendererName_ << ": " << FrameFigures(frameMs_.size()) << '\n';
-  return code;
+  started_ = false;
+  return code_;
+}
+
+int WindowApp::Run(std::ostream& out, std::ostream& err) {
+  Start(out, err);
+  while (Frame())
+    if (paused_) SDL_WaitEventTimeout(nullptr, 250);  // a paused game idles instead of spinning
+  return Finish();
 }
 
 namespace {
