@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.h"
+#include "platform/engine.h"
 
 namespace cw {
 
