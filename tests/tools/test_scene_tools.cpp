@@ -30,12 +30,14 @@ TEST(CheckScenes, AMissExitsThreeNamingSceneObjectAndName) {
             R"({"objects": [{"name": "FPSController"},
                             {"name": "DoorRed", "components": [{"type": "BoxCollider"}, {"type": "Door"}]},
                             {"name": "Key1", "components": [{"type": "BoxCollider"}, {"type": "CODE", "NameB": "1"}]},
-                            {"name": "CodeColorRed"}, {"name": "CodeColourGreen"}]})");
+                            {"name": "CodeColorRed"}, {"name": "CodeColourGreen"},
+                            {"name": "Sign", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "btn_nosuch"}]}]})");
   WriteFile(assets / "scenes" / "fine.json", R"({"objects": []})");
   const auto out = dir / "out.txt";
   EXPECT_EQ(RunBinary("check-scenes --assets " + assets.string(), out), 3);
   EXPECT_NE(ReadFile(out).find("typo: Key1: CODE looks up missing object 'CodeColorGreen'"), std::string::npos)
       << ReadFile(out);
+  EXPECT_NE(ReadFile(out).find("typo: Sign: picture 'btn_nosuch' has no look"), std::string::npos) << ReadFile(out);
   EXPECT_EQ(RunBinary("check-scenes fine --assets " + assets.string(), out), 0) << ReadFile(out);
   EXPECT_EQ(RunBinary("check-scenes nosuch --assets " + assets.string(), out), 3);
   EXPECT_NE(ReadFile(out).find("nosuch: does not load"), std::string::npos) << ReadFile(out);
