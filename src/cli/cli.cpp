@@ -185,7 +185,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
       record.Check();
       if (a.hashEvery > 0 && engine.frameCount() % a.hashEvery == 0) {
         char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(StateHash(driver.Dump())));
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(driver.StateHash()));
         out << "hash " << engine.frameCount() << ' ' << hex << '\n';
       }
       progress.Frame(engine, end);
