@@ -1,7 +1,5 @@
 #include "window/app.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -13,6 +11,7 @@
 
 #include "headless/exit_codes.h"
 #include "platform/ui.h"
+#include "render/gl.h"
 #include "render/gl_renderer.h"
 #include "render/ui_painter.h"
 
@@ -35,6 +34,9 @@ struct WindowApp::Sdl {
 
 namespace {
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
@@ -81,9 +83,9 @@ void WindowApp::OpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
   sdl_->video = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl_->window = SDL_CreateWindow("Creakwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -105,14 +107,14 @@ void WindowApp::OpenGl() {
       }
       SDL_DestroyWindow(probe);
     }
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers " + found + " (" + why + ")");
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + found + " (" + why + ")");
   }
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   rendererName_ = GlString(GL_RENDERER);
-  if (major * 10 + minor < 33)
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers OpenGL " + GlString(GL_VERSION) + " on " + rendererName_);
+  if (major * 10 + minor < kGlMajor * 10 + kGlMinor)
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + (kGlEs ? "" : "OpenGL ") + GlString(GL_VERSION) + " on " + rendererName_);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   try {
     renderer_ = std::make_unique<GlRenderer>();
@@ -141,7 +143,7 @@ void WindowApp::OpenImGui() {
   }
   ImGui::StyleColorsDark();
   sdl_->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(sdl_->window, sdl_->gl);
-  sdl_->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  sdl_->imguiGl = ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!sdl_->imguiSdl || !sdl_->imguiGl) throw WindowError("cannot start Dear ImGui on this window");
 }
 
@@ -253,66 +255,87 @@ Pixels WindowApp::Capture() { return ReadFramebuffer(static_cast<int>(drawable_.
 
 void WindowApp::Present() { SDL_GL_SwapWindow(sdl_->window); }
 
-int WindowApp::Run(std::ostream& out, std::ostream& err) {
-  using Clock = std::chrono::steady_clock;
-  auto shots = options_.screenshots;
-  std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
-  std::size_t nextShot = 0;
-  int code = kExitOk;
-  auto last = Clock::now();
-  while (Pump()) {
-    if (paused_) {
-      Draw();
-      Present();
-      SDL_WaitEventTimeout(nullptr, 250);
-      last = Clock::now();  // no catch-up when play resumes
-      continue;
-    }
-    const auto start = Clock::now();
-    float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last).count()));
-    last = start;
-    try {
-      Step(dt);
-    } catch (const ScriptFailure& e) {
-      err << "script failed: " << e.what() << '\n';
-      code = kExitScriptFailed;
-      break;
-    } catch (const LoadError& e) {  // a scene the game loads mid-run
-      err << "bad data: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    } catch (const std::runtime_error& e) {
-      err << "bad script: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    }
+void WindowApp::Start(std::ostream& out, std::ostream& err) {
+  out_ = &out;
+  err_ = &err;
+  shots_ = options_.screenshots;
+  std::stable_sort(shots_.begin(), shots_.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+  nextShot_ = 0;
+  code_ = kExitOk;
+  last_ = Clock::now();
+  started_ = true;
+}
+
+bool WindowApp::Frame() {
+  if (!started_) throw std::logic_error("WindowApp::Frame before Start");
+  if (!Pump()) return false;
+  if (paused_) {
     Draw();
-    // The picture of the frame whose clock has reached the shot's time.
-    const float reached = engine().time() + dt * 0.5f;
-    for (; nextShot < shots.size() && shots[nextShot].at <= reached; ++nextShot) {
-      try {
-        WritePng(shots[nextShot].file, Capture());
-        out << "screenshot " << shots[nextShot].file.string() << " at t = " << engine().time() << '\n';
-      } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        code = kExitBadArguments;
-      }
-    }
     Present();
-    frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
-    if (driver_->finished()) {
-      if (auto q = engine().quitCode(); q && *q != 0 && code == kExitOk) code = *q;
-      break;
-    }
-    if (options_.exitAfter && *options_.exitAfter <= reached) break;
+    last_ = Clock::now();  // no catch-up when play resumes
+    return true;
   }
-  for (; nextShot < shots.size(); ++nextShot)
-    err << "screenshot " << shots[nextShot].file.string() << " at t = " << shots[nextShot].at
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  const auto start = Clock::now();
+  float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last_).count()));
+  last_ = start;
+  try {
+    Step(dt);
+  } catch (const ScriptFailure& e) {
+    err << "script failed: " << e.what() << '\n';
+    code_ = kExitScriptFailed;
+    return false;
+  } catch (const LoadError& e) {  // a scene the game loads mid-run
+    err << "bad data: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  } catch (const std::runtime_error& e) {
+    err << "bad script: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  }
+  Draw();
+  // The picture of the frame whose clock has reached the shot's time.
+  const float reached = engine().time() + dt * 0.5f;
+  for (; nextShot_ < shots_.size() && shots_[nextShot_].at <= reached; ++nextShot_) {
+    try {
+      WritePng(shots_[nextShot_].file, Capture());
+      out << "screenshot " << shots_[nextShot_].file.string() << " at t = " << engine().time() << '\n';
+    } catch (const std::exception& e) {
+      err << e.what() << '\n';
+      code_ = kExitBadArguments;
+    }
+  }
+  Present();
+  frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+  if (driver_->finished()) {
+    if (auto q = engine().quitCode(); q && *q != 0 && code_ == kExitOk) code_ = *q;
+    return false;
+  }
+  if (options_.exitAfter && *options_.exitAfter <= reached) return false;
+  return true;
+}
+
+int WindowApp::Finish() {
+  if (!started_) return code_;
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  for (; nextShot_ < shots_.size(); ++nextShot_)
+    err << "screenshot " << shots_[nextShot_].file.string() << " at t = " << shots_[nextShot_].at
         << " was not taken: the run ended at t = " << engine().time() << '\n';
   if (options_.stats)
     out << "frame time (game and drawing) at " << static_cast<int>(drawable_.x) << " x " << static_cast<int>(drawable_.y)
         << " on " << rendererName_ << ": " << FrameFigures(frameMs_.size()) << '\n';
-  return code;
+  started_ = false;
+  return code_;
+}
+
+int WindowApp::Run(std::ostream& out, std::ostream& err) {
+  Start(out, err);
+  while (Frame())
+    if (paused_) SDL_WaitEventTimeout(nullptr, 250);  // a paused game idles instead of spinning
+  return Finish();
 }
 
 namespace {

@@ -36,7 +36,12 @@ class WindowApp {
   WindowApp& operator=(const WindowApp&) = delete;
 
   // The loop until the window closes, the game quits or --exit-after; returns the exit code.
+  // Run is Start, Frame until it says stop, then Finish; the browser calls Frame once per
+  // animation frame instead of looping, as it cannot block.
   int Run(std::ostream& out, std::ostream& err);
+  void Start(std::ostream& out, std::ostream& err);  // messages go to these until Finish
+  bool Frame();  // one pass: events, game frame, drawing, due screenshots; false: the run is over
+  int Finish();  // reports shots not taken and the frame figures; returns the exit code
 
   // The loop's parts, for tests. Pump handles the queued window events (false: close asked).
   bool Pump();
@@ -79,6 +84,14 @@ class WindowApp {
   bool overlay_ = false;
   bool closing_ = false;
   int drawCalls_ = 0;
+  using Clock = std::chrono::steady_clock;
+  std::ostream* out_ = nullptr;
+  std::ostream* err_ = nullptr;
+  std::vector<Screenshot> shots_;
+  std::size_t nextShot_ = 0;
+  int code_ = 0;
+  Clock::time_point last_{};
+  bool started_ = false;
   std::vector<float> frameMs_;  // game and drawing of each frame
   std::string rendererName_;
 };
