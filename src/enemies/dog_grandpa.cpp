@@ -1,14 +1,14 @@
 #include "enemies/dog_grandpa.h"
 
 #include "common/countdown.h"
+#include "common/lockable.h"
 #include "common/scene_load.h"
 #include "enemies/pursuer_fields.h"
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "platform/navigation.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "world/door.h"
 
 namespace cw {
 
@@ -179,7 +179,7 @@ bool DogGrandpa::DarkDoorLocked() {
     Missing("doorKeyDark");
     return false;
   }
-  if (auto* d = door->GetComponent<Door>()) return d->Lock;
+  if (auto* d = door->GetComponent<Lockable>()) return d->Locked();
   Missing("doorKeyDark's Door");
   return false;
 }

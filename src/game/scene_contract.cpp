@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 
-#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "state/varibles_global_text.h"

@@ -1,4 +1,5 @@
-// What the doors, the code lock, the breakables and the vehicles look up in their scenes.
+// What the doors, the code lock, the breakables, the vehicles, the zones and the hint triggers look
+// up in their scenes.
 #include "common/looks_up.h"
 
 namespace cw {
@@ -43,6 +44,19 @@ void AddWorldLookUps(SceneContract& c) {
   c.Add("ActionCar", {.names = {"FPSController", "NormalCar1_FrontLeftWheel", "NormalCar1_FrontRightWheel", "Canvas"},
                       .creates = {loading, complete, {"UI/infobox", "infobox"}}});
   c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete}});
+
+  // The zones and the hint triggers.
+  const Creates hintBox{"UI/infobox", "infobox"};
+  c.Add("HelpShkaff", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text13"}});
+  c.Add("HelpCar", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text14"}});
+  c.Add("HelpDiraPol", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text22"}});
+  c.Add("HelpSafeZona", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text28"}});
+  c.Add("HelpSafeZona2", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/PanelSafeZone", "PanelSafeZone"}}});
+  c.Add("Zone1", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/IcoCamera", "IcoCamera"}}});
+  c.Add("Zone2", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/IcoCamera", "IcoCamera"}}});
+  c.Add("game2PaTrigger2", {.tags = {"Player"}});
+  c.Add("game2MostDeathTtrigger", {.names = {"FPSController", "SpawnPoint"}, .tags = {"Player"}});
+  c.Add("Ventilyaciya", {.tags = {"Player"}});
 }
 
 }  // namespace cw
