@@ -17,7 +17,8 @@ void AddEnemiesLookUps(SceneContract& c) {
                     .flags = human});
   c.Add("HumanPa", {.names = {"table45"}, .scene = "game"});
   c.Add("HumanPa", {.names = {"Stairs758"}, .scene = "game2"});
-  c.Add("DogGrandpa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "GrandPA", "doorKeyDark", "DogPos0",
+  // The grandpa is not looked for: a set without him leaves the dog at its posts.
+  c.Add("DogGrandpa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "doorKeyDark", "DogPos0",
                                  "DogPos1", "DogPos2", "DogPos3", "Canvas"},
                        .tags = {"PlayerHead"},
                        .creates = {{"sound/soundDogAttack", ""}, {"sound/deadman", ""}, {"UI/PanelLoad", "PanelLoad"}},
