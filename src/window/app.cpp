@@ -6,8 +6,13 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "headless/exit_codes.h"
 #include "platform/ui.h"
@@ -40,14 +45,76 @@ constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_W
 constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #endif
 
-bool HasDisplay() {
-#ifdef __EMSCRIPTEN__
-  return true;  // the page's canvas
-#endif
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+// The display the window opens on, chosen before SDL looks: SDL would otherwise fall back to its
+// invisible offscreen driver, and its Wayland attempt without a runtime folder prints an error.
+struct Display {
+  std::string drivers;  // for SDL's video driver hint
+  std::string named;    // what the player set, for the messages: DISPLAY=':0'
+};
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
 }
+
+Display ChooseDisplay() {
+#ifdef __EMSCRIPTEN__
+  return {"", "the page's canvas"};
+#endif
+  const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY"), runtime = Env("XDG_RUNTIME_DIR");
+  if (const std::string forced = Env("SDL_VIDEODRIVER"); !forced.empty())
+    return {forced, "SDL_VIDEODRIVER='" + forced + "'"};
+  std::error_code ec;
+  const bool waylandUsable = !wayland.empty() && !runtime.empty() && std::filesystem::is_directory(runtime, ec);
+  Display d;
+  if (waylandUsable) {
+    d.drivers = "wayland";
+    d.named = "WAYLAND_DISPLAY='" + wayland + "'";
+  }
+  if (!x.empty()) {
+    d.drivers += d.drivers.empty() ? "x11" : ",x11";
+    d.named += (d.named.empty() ? "" : " or ") + std::string("DISPLAY='") + x + "'";
+  }
+  if (d.drivers.empty()) {
+    if (!wayland.empty())
+      throw WindowError("no display to open a window on: WAYLAND_DISPLAY='" + wayland +
+                        "' is set, but XDG_RUNTIME_DIR is not a folder, and DISPLAY is not set; "
+                        "`creakwood run` plays headlessly");
+    throw WindowError("no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are not set); "
+                      "`creakwood run` plays headlessly");
+  }
+  return d;
+}
+
+// A display that accepts the connection and never answers would hold the start for ever: past
+// the limit the process says which display it waited for and leaves with the window's exit code.
+class OpenWatchdog {
+ public:
+  OpenWatchdog(std::string named, float seconds) : thread_([this, named = std::move(named), seconds] {
+    std::unique_lock lock(mutex_);
+    if (!done_.wait_for(lock, std::chrono::duration<float>(seconds), [this] { return finished_; })) {
+      std::fprintf(stderr, "creakwood play: the display %s did not answer within %.0f s\n", named.c_str(),
+                   static_cast<double>(seconds));
+      std::fflush(stderr);
+      std::_Exit(kExitBadArguments);
+    }
+  }) {}
+  ~OpenWatchdog() { Finish(); }
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
 
 std::string GlString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -63,11 +130,14 @@ float Percentile(std::vector<float> values, float p) {
 }  // namespace
 
 WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
-  if (!HasDisplay())
-    throw WindowError("no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are not set); "
-                      "`creakwood run` plays headlessly");
-  OpenWindow();
-  OpenGl();
+  const Display display = ChooseDisplay();
+  {
+#ifndef __EMSCRIPTEN__  // the page's canvas is always there, and a page may have no threads
+    OpenWatchdog watchdog(display.named, kDisplaySeconds);
+#endif
+    OpenWindow(display.drivers, display.named);
+    OpenGl();
+  }
   OpenImGui();
   driver_ = std::make_unique<HeadlessDriver>(options_.run);
   Engine& e = engine();
@@ -83,13 +153,26 @@ WindowApp::~WindowApp() {
   renderer_.reset();  // its GL objects go while the context is still current
 }
 
-void WindowApp::OpenWindow() {
+void WindowApp::OpenWindow(const std::string& drivers, const std::string& named) {
   // Touches are read as fingers; neither kind of event is to be synthesised from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // An X server that has just let a client go now and then refuses the next one for a moment.
+  for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+    if (attempt < 5) {
+      SDL_Delay(50);
+      continue;
+    }
+    throw WindowError("cannot open a window on the display " + named + ": " + SDL_GetError() +
+                      "; `creakwood run` plays headlessly");
+  }
   sdl_->video = true;
+  // A window nobody can see is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev")
+    throw WindowError("cannot open a window on the display " + named + ": SDL's '" + driver +
+                      "' video driver shows nothing; `creakwood run` plays headlessly");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -144,7 +227,9 @@ void WindowApp::OpenImGui() {
   std::vector<std::filesystem::path> sources{assets / "text", assets / "scenes", assets / "resources"};
   if (!options_.sceneFile.empty()) sources.emplace_back(options_.sceneFile);
   try {
-    fonts_ = BuildFonts(*io.Fonts, files, GameCodePoints(sources));
+    auto points = GameCodePoints(sources);
+    points.merge(IconCodePoints());
+    fonts_ = BuildFonts(*io.Fonts, files, points);
   } catch (const FontError& e) {
     throw WindowError(e.what());
   }
@@ -220,7 +305,8 @@ void WindowApp::Draw() {
   list.PushClipRectFullScreen();
   PaintOptions paint{fonts_.font, options_.pictureNames};
   PaintLabels(list, world_.labels, drawable_, paint);
-  PaintUi(list, ui_, drawable_, paint);
+  paintReport_ = {};
+  PaintUi(list, ui_, drawable_, paint, &paintReport_);
   PaintCaptions(list, captions_.Lines(), drawable_, paint);
   if (paused_) {
     const char* text = "Paused";

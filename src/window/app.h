@@ -15,6 +15,7 @@
 #include "render/fonts.h"
 #include "render/screenshot.h"
 #include "render/ui_layout.h"
+#include "render/ui_painter.h"
 #include "render/world_view.h"
 
 namespace cw {
@@ -29,6 +30,8 @@ class WindowError : public std::runtime_error {
 
 class WindowApp {
  public:
+  // How long the display may take to give a window and its OpenGL context.
+  static constexpr float kDisplaySeconds = 4;
   // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
   explicit WindowApp(PlayOptions options);
   ~WindowApp();
@@ -56,12 +59,13 @@ class WindowApp {
   const WorldView& world() const { return world_; }
   const std::vector<UiItem>& ui() const { return ui_; }
   const Captions& captions() const { return captions_; }
+  const PaintReport& paintReport() const { return paintReport_; }  // of the last Draw
   int drawCalls() const { return drawCalls_; }
   bool paused() const { return paused_; }
   Vec2 drawableSize() const { return drawable_; }
 
  private:
-  void OpenWindow();
+  void OpenWindow(const std::string& drivers, const std::string& named);
   void OpenGl();
   void OpenImGui();
   void UpdateSizes();
@@ -79,6 +83,7 @@ class WindowApp {
   BuiltFonts fonts_;
   WorldView world_;
   std::vector<UiItem> ui_;
+  PaintReport paintReport_;
   Vec2 window_{0, 0}, drawable_{0, 0};
   bool paused_ = false;
   bool overlay_ = false;
