@@ -4,7 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/ui.h"
-#include "platform/core/number_text.h"
+#include "platform/engine.h"
 
 namespace cw {
 

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/math.h"
+#include "platform/core/number_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/journal.h"
 #include "platform/core/random.h"

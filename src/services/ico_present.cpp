@@ -5,7 +5,7 @@
 
 #include "platform/device.h"
 #include "state/varibles_global.h"
-#include "platform/core/number_text.h"
+#include "platform/engine.h"
 
 namespace cw {
 

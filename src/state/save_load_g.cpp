@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "state/varibles_global.h"
-#include "platform/core/number_text.h"
 
 namespace cw {
 

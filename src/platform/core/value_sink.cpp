@@ -1,6 +1,5 @@
 #include "platform/core/value_sink.h"
 
-#include <bit>
 #include <cstring>
 
 #include "platform/core/math.h"
@@ -70,13 +69,15 @@ void HashSink::Int(std::int64_t v) {
 
 void HashSink::Float(float v) {
   Tag('r');
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  std::uint32_t bits;  // memcpy, not std::bit_cast: the browser build's libc++ lacks it
+  std::memcpy(&bits, &v, sizeof bits);
   Bytes(&bits, sizeof bits);
 }
 
 void HashSink::Double(double v) {
   Tag('d');
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
   Bytes(&bits, sizeof bits);
 }
 
