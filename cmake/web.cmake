@@ -80,6 +80,10 @@ function(creakwood_web_page)
     COMMENT "Cutting the fonts to the game's glyphs")
   add_custom_target(creakwood_web_fonts DEPENDS "${fonts}/latin.ttf" "${fonts}/japanese.ttf")
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set(ICON_FONT /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+  if(NOT EXISTS "${ICON_FONT}")
+    message(FATAL_ERROR "${ICON_FONT} is missing: scripts/setup.sh web installs fonts-font-awesome")
+  endif()
   add_executable(creakwood_page "${CMAKE_SOURCE_DIR}/src/web/main.cpp")
   target_link_libraries(creakwood_page PRIVATE creakwood_window)
   add_dependencies(creakwood_page creakwood_web_fonts)
@@ -89,7 +93,9 @@ function(creakwood_web_page)
     "-sEXPORTED_FUNCTIONS=_main,_cw_state_json"
     "--pre-js=${CMAKE_SOURCE_DIR}/src/web/shell.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--preload-file=${fonts}@/fonts")
+    "--preload-file=${fonts}@/fonts"
+    # The icons, whole (165 KB), where the window looks for them.
+    "--preload-file=${ICON_FONT}@${ICON_FONT}")
   add_custom_command(TARGET creakwood_page POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/web/index.html" "${page}/index.html")
 endfunction()

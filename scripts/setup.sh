@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # The web preset: emscripten, Chromium and the font cutter instead of the native build's libraries.
 if [ "$preset" = web ]; then
-  packages=(cmake ninja-build dpkg-dev emscripten chromium python3-fonttools nodejs fonts-dejavu-core fonts-vlgothic
+  packages=(cmake ninja-build dpkg-dev emscripten chromium python3-fonttools nodejs fonts-dejavu-core fonts-vlgothic fonts-font-awesome
             nlohmann-json3-dev libcli11-dev libglm-dev libstb-dev)
   command -v npm >/dev/null || packages+=(npm)
 else

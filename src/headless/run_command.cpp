@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -67,10 +71,19 @@ std::vector<std::string> DataDirWarnings(const std::filesystem::path& dir) {
   return {};
 }
 
+// Under node every descriptor looks like a terminal to the program; node itself knows.
+bool StderrIsTerminal() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return (typeof process !== 'undefined' && process.stderr && process.stderr.isTTY) ? 1 : 0; }) == 1;
+#else
+  return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
+
 // Wall-clock progress for long runs, only when someone is watching the terminal.
 class Progress {
  public:
-  explicit Progress(std::ostream& err) : err_(err), on_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+  explicit Progress(std::ostream& err) : err_(err), on_(StderrIsTerminal()), start_(Clock::now()), last_(start_) {}
   void Frame(const Engine& e, double endSeconds) {
     if (!on_) return;
     const auto now = Clock::now();
