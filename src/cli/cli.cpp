@@ -51,11 +51,6 @@ struct RunArgs {
 };
 
 // An output file the run writes; a failure to open, write or close it fails the run with exit 5.
-class CannotWrite : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class OutputFile {
  public:
   OutputFile(const std::string& path, const char* what) : path_(path), what_(what) {
@@ -98,7 +93,8 @@ std::vector<std::string> DataDirWarnings(const std::filesystem::path& dir) {
 }
 
 bool KnownLanguage(const std::filesystem::path& assets, const std::string& language) {
-  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"));
+  std::error_code ec;
+  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"), ec);
 }
 
 // Wall-clock progress for long runs, only when someone is watching the terminal.
@@ -137,13 +133,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
   }
   for (auto& s : a.settings) options.settings.push_back(Split(s));
 
-  if (a.sceneFile.empty()) {
-    const auto file = options.assetsDir / "scenes" / (a.scene + ".json");
-    if (a.scene.find('/') != std::string::npos || !std::filesystem::is_regular_file(file)) {
-      err << "--scene: no scene named '" << a.scene << "' (looked for " << file.string() << ")\n";
-      return kExitBadArguments;
-    }
-  }
+  if (a.sceneFile.empty()) RequireScene(options.assetsDir, a.scene);
   if (!KnownLanguage(options.assetsDir, a.language))
     err << "warning: no wordings for the language '" << a.language << "': the texts stay English\n";
   const std::vector<std::string> warnings = DataDirWarnings(options.dataDir);
@@ -211,43 +201,27 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     journal.Close();
     dump.Close();
     record.Close();
-    if (!out.flush()) throw CannotWrite("cannot write the output");
     return exitCode;
-  } catch (const CannotWrite& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitCannotWrite;
-  } catch (const LoadError& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitBadData;
+  } catch (...) {
+    return ReportFailure(err);
   }
 }
 
 int DoTexts(std::string language, const std::string& assetsDir, std::ostream& out, std::ostream& err) {
-  try {
-    RunOptions options;
-    options.assetsDir = assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir);
-    options.dataDir = std::filesystem::temp_directory_path() / "creakwood-texts";
-    HeadlessDriver driver(options);  // the text table reads its files from the engine's assets
-    // Like `run`: the device's language comes from the locale unless one is named.
-    if (language.empty()) language = driver.engine().device().systemLanguage();
-    if (!KnownLanguage(options.assetsDir, language))
-      err << "warning: no wordings for the language '" << language << "': the texts stay English\n";
-    VariblesGlobalText::Fill(language);
-    nlohmann::ordered_json slots = nlohmann::ordered_json::object();
-    for (const auto& name : VariblesGlobalText::SlotNames()) slots[name] = *VariblesGlobalText::Slot(name);
-    out << slots.dump(2) << '\n';
-    if (!out.flush()) {
-      err << "error: cannot write the output\n";
-      return kExitCannotWrite;
-    }
-    return kExitOk;
-  } catch (const std::exception& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  }
+  RunOptions options;
+  options.assetsDir = assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir);
+  ScratchDir scratch("texts");
+  options.dataDir = scratch.path();
+  HeadlessDriver driver(options);  // the text table reads its files from the engine's assets
+  // Like `run`: the device's language comes from the locale unless one is named.
+  if (language.empty()) language = driver.engine().device().systemLanguage();
+  if (!KnownLanguage(options.assetsDir, language))
+    err << "warning: no wordings for the language '" << language << "': the texts stay English\n";
+  VariblesGlobalText::Fill(language);
+  nlohmann::ordered_json slots = nlohmann::ordered_json::object();
+  for (const auto& name : VariblesGlobalText::SlotNames()) slots[name] = *VariblesGlobalText::Slot(name);
+  out << slots.dump(2) << '\n';
+  return kExitOk;
 }
 }  // namespace
 
@@ -257,7 +231,7 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   RunArgs run;
   auto* runCmd = app.add_subcommand("run", "Run a scene headlessly and report what happened");
-  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder");
+  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder")->check(PlainName());
   auto* fileOpt = runCmd->add_option("--scene-file", run.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   auto* secondsOpt = runCmd->add_option("--seconds", run.seconds, "Game seconds to run (default 10)")->check(FiniteNumber(0, 86400));
@@ -267,10 +241,10 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   runCmd->add_option("--seed", run.seed, "Random seed (default 1)")->check(Seed());
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data directory (saves, preferences)");
   runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: found as README.md describes)");
-  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian");
+  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian")->check(PlainName());
   runCmd->add_option("--mode", run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   runCmd->add_option("--pref", run.prefs, "Integer preference KEY=INT, written to the data directory (repeatable)")->check(IntegerAssignment());
-  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(Assignment());
+  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(SettingAssignment());
   auto* scriptOpt = runCmd->add_option("--script", run.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   runCmd->add_option("--journal", run.journal, "Write the event journal here (JSON Lines)");
   runCmd->add_option("--dump", run.dump, "Write the end state here (JSON)");
@@ -283,14 +257,14 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   std::string language, textsAssets;
   auto* textsCmd = app.add_subcommand("texts", "Print the 63 text slots as filled for a language");
-  textsCmd->add_option("--language", language, "Language name, e.g. German (default: from the locale, like run)");
+  textsCmd->add_option("--language", language, "Language name, e.g. German (default: from the locale, like run)")->check(PlainName());
   textsCmd->add_option("--assets", textsAssets, "Assets directory");
   PlayCommand play(app);
   SceneToolsCommands sceneTools(app);
 
   MonkeyArgs monkey;
   auto* monkeyCmd = app.add_subcommand("monkey", "Play random input and check the game's invariants after every frame");
-  monkeyCmd->add_option("--scene", monkey.scene, "Scene name from the assets' scenes folder")->required();
+  monkeyCmd->add_option("--scene", monkey.scene, "Scene name from the assets' scenes folder")->required()->check(PlainName());
   monkeyCmd->add_option("--seed", monkey.seed, "Random seed of the input (default 1)")->check(Seed());
   monkeyCmd->add_option("--seconds", monkey.seconds, "Game seconds to play (default 30)")->check(FiniteNumber(0, 86400));
   monkeyCmd->add_option("--data-dir", monkey.dataDir, "Persistent data directory (default: a fresh temporary one)");
@@ -314,11 +288,27 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitBadArguments;
   }
-  if (runCmd->parsed()) return DoRun(run, out, err);
-  if (monkeyCmd->parsed()) return RunMonkey(monkey, out, err);
-  if (play.parsed()) return play.Run(out, err);
-  if (sceneTools.parsed()) return sceneTools.Run(out, err);
-  return DoTexts(language, textsAssets, out, err);
+  int code = kExitOk;
+  try {
+    if (runCmd->parsed())
+      code = DoRun(run, out, err);
+    else if (monkeyCmd->parsed())
+      code = RunMonkey(monkey, out, err);
+    else if (play.parsed())
+      code = play.Run(out, err);
+    else if (sceneTools.parsed())
+      code = sceneTools.Run(out, err);
+    else
+      code = DoTexts(language, textsAssets, out, err);
+  } catch (...) {
+    code = ReportFailure(err);
+  }
+  // Output nobody can read is a failed command, whichever command it was.
+  if (!out.flush()) {
+    err << "error: cannot write the output\n";
+    if (code == kExitOk) code = kExitCannotWrite;
+  }
+  return code;
 }
 
 }  // namespace cw

@@ -40,16 +40,16 @@ void InstallWindowRunner(WindowRunner runner) { Runner() = runner; }
 PlayCommand::PlayCommand(CLI::App& app) {
   auto& o = options_;
   command_ = app.add_subcommand("play", "Open the desktop window and play a scene");
-  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from assets/scenes (default demo)");
+  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from assets/scenes (default demo)")->check(PlainName());
   auto* fileOpt = command_->add_option("--scene-file", o.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   command_->add_option("--seed", o.run.seed, "Random seed")->check(Seed());
   command_->add_option("--data-dir", o.run.dataDir, "Persistent data directory (saves, preferences)");
   command_->add_option("--assets", o.run.assetsDir, "Assets directory (default: the source tree's assets)");
-  command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese");
+  command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese")->check(PlainName());
   command_->add_option("--mode", o.run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   command_->add_option("--pref", prefs_, "Integer preference KEY=INT (repeatable)")->check(IntegerAssignment());
-  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)")->check(Assignment());
+  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)")->check(SettingAssignment());
   command_->add_option("--script", o.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   command_->add_option("--journal", o.journal, "Write the event journal here (JSON Lines)");
   command_->add_option("--screenshot", screenshots_, "T:FILE.png: the picture at game time T (repeatable; fixed dt)");

@@ -64,7 +64,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("no scene named '" + name + "'");
   auto file = ScenePath(name);
-  if (!std::filesystem::is_regular_file(file))
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
     throw LoadError("no scene named '" + name + "' (looked for " + file.string() + ")");
   LoadSceneFileNow(file);
 }
