@@ -132,6 +132,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     options.prefs.emplace_back(key, std::stoi(value));
   }
   for (auto& s : a.settings) options.settings.push_back(Split(s));
+  options.warn = [&err](const std::string& what) { err << "warning: " << what << '\n'; };
 
   if (a.sceneFile.empty()) RequireScene(options.assetsDir, a.scene);
   if (!KnownLanguage(options.assetsDir, a.language))
@@ -156,7 +157,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     std::ostream* journalOut = journal.stream();
     bool echo = !a.quiet;  // off after the account: the scene's teardown goes to the journal file only
     engine.journal().SetListener([&, journalOut](const nlohmann::ordered_json& e) {
-      if (journalOut) *journalOut << e.dump() << '\n';
+      if (journalOut) *journalOut << SafeDump(e) << '\n';
       if (echo) PrintEvent(out, e);
     });
     for (const auto& w : warnings) engine.Log(w);
@@ -193,7 +194,7 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
       exitCode = kExitScriptFailed;
     }
     driver.SetFrameListener(nullptr);
-    if (dump.stream()) *dump.stream() << driver.Dump().dump(2) << '\n';
+    if (dump.stream()) *dump.stream() << SafeDump(driver.Dump(), 2) << '\n';
     if (!a.quiet) PrintSummary(out, driver);
     echo = false;
     if (exitCode == kExitOk && engine.quitCode()) exitCode = *engine.quitCode() == 0 ? kExitOk : *engine.quitCode();

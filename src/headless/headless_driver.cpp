@@ -33,7 +33,7 @@ std::filesystem::path DefaultDataDir() {
 
 std::uint64_t StateHash(const nlohmann::ordered_json& dump) {
   std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : dump.dump()) {
+  for (unsigned char c : SafeDump(dump)) {
     h ^= c;
     h *= 1099511628211ull;
   }
@@ -85,7 +85,9 @@ void HeadlessDriver::ApplyPrefs() {
     try {
       engine_->prefs().SetInt(k, v);
     } catch (const std::exception& e) {
-      engine_->Log(std::string("could not store the preference ") + k + ": " + e.what());
+      const std::string what = std::string("could not store the preference ") + k + ": " + e.what();
+      engine_->Log(what);
+      if (options_.warn) options_.warn(what);
     }
   }
 }
@@ -133,7 +135,7 @@ void HeadlessDriver::Execute(const ScriptStep& step) {
     line["verb"] = step.verb;
     line["args"] = step.args;
     line["line"] = step.line;
-    *record_ << line.dump() << '\n';
+    *record_ << SafeDump(line) << '\n';
   }
   (this->*verb->handler)(step);
 }

@@ -128,6 +128,15 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// The range of a number that sizes work (a shape's extent, an agent's reach, a count): outside it
+// the load fails with the key, so no scene can make a frame take minutes. docs/scenes.md lists them.
+struct Bounds {
+  double min, max;
+};
+// Throw FieldError saying the accepted range; a vector is checked axis by axis.
+void CheckBounds(double v, Bounds b);
+void CheckBounds(Vec3 v, Bounds b);
+
 // Reads a plain value (number, vector, colour) outside a component, with its codec's checks:
 // scene settings and object transforms go through the same rules as fields.
 BuildContext& PlainValueContext();
@@ -148,6 +157,18 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<B, T>);
     type_.fields[key].set = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    return *this;
+  }
+  // A number (or vector of numbers) that must lie within `bounds`.
+  template <class M, class B>
+  TypeBuilder& Field(const std::string& key, M B::*member, Bounds bounds) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.fields[key].set = [member, bounds](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      M value{};
+      FieldCodec<M>::Read(j, value, ctx);
+      CheckBounds(value, bounds);
+      static_cast<T&>(c).*member = value;
     };
     return *this;
   }

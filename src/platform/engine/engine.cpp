@@ -88,8 +88,9 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
   }
   float fixedDt = config_.fixedDeltaTime;
   if (auto it = settings.find("fixedDeltaTime"); it != settings.end()) {
-    if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
-      throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in (0, 1]");
+    // Below a millisecond a frame would run thousands of physics steps.
+    if (!it->is_number() || it->get<double>() < 0.001 || it->get<double>() > 1)
+      throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in [0.001, 1]");
     fixedDt = it->get<float>();
   }
   if (auto it = settings.find("gravity"); it != settings.end()) {
@@ -113,7 +114,7 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
     builder.Finish();
     journal_.Record("scene", {{"name", name}});
     for (GameObject* root : builder.roots()) root->Awaken();
-    navigation_->Build(*scene_);
+    navigation_->Build(*scene_, label);
   } catch (...) {
     UnloadScene();
     throw;

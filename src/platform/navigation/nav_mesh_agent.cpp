@@ -68,8 +68,8 @@ void RegisterNavigationComponents(Registry& r) {
       .Field("acceleration", &NavMeshAgent::acceleration)
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+      .Field("radius", &NavMeshAgent::radius, Bounds{0, kMaxAgentRadius})
+      .Field("height", &NavMeshAgent::height, Bounds{0, kMaxAgentHeight})
       .Field("autoBraking", &NavMeshAgent::autoBraking)
       .Op("ResetPath", &NavMeshAgent::ResetPath);
 }

@@ -7,10 +7,16 @@ namespace cw {
 
 namespace {
 
+// Shapes up to 10 km (a trigger as big as a chapter is 200 m); centres within the world's extent.
+constexpr Bounds kShapeSize{0, 10000};
+constexpr Bounds kCentre{-100000, 100000};
+// A character is person-sized: its sweeps and the ground probe scale with it.
+constexpr Bounds kCharacterSize{0, 100};
+
 template <class T>
 TypeBuilder<T>& ColliderKeys(TypeBuilder<T>& b, bool withTrigger = true) {
   if (withTrigger) b.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
-  b.Field("center", static_cast<Vec3 T::*>(&Collider::center));
+  b.Field("center", static_cast<Vec3 T::*>(&Collider::center), kCentre);
   b.Field("navigation", static_cast<bool T::*>(&Collider::navigation));
   b.Custom("layer", [](T& c, const nlohmann::json& j, BuildContext& ctx) {
     int layer = 0;
@@ -36,13 +42,13 @@ auto NonNegative(float T::*member) {
 
 void RegisterPhysicsComponents(Registry& r) {
   auto box = r.Add<BoxCollider>("BoxCollider");
-  ColliderKeys(box).Field("size", &BoxCollider::size);
+  ColliderKeys(box).Field("size", &BoxCollider::size, kShapeSize);
   auto sphere = r.Add<SphereCollider>("SphereCollider");
-  ColliderKeys(sphere).Field("radius", &SphereCollider::radius);
+  ColliderKeys(sphere).Field("radius", &SphereCollider::radius, kShapeSize);
   auto capsule = r.Add<CapsuleCollider>("CapsuleCollider");
   ColliderKeys(capsule)
-      .Custom("radius", NonNegative(&CapsuleCollider::radius))
-      .Custom("height", NonNegative(&CapsuleCollider::height));
+      .Field("radius", &CapsuleCollider::radius, kShapeSize)
+      .Field("height", &CapsuleCollider::height, kShapeSize);
   auto mesh = r.Add<MeshCollider>("MeshCollider");
   ColliderKeys(mesh).Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles);
   r.Add<Rigidbody>("Rigidbody")
@@ -53,8 +59,8 @@ void RegisterPhysicsComponents(Registry& r) {
       .Field("angularDrag", &Rigidbody::angularDrag);
   auto controller = r.Add<CharacterController>("CharacterController");
   ColliderKeys(controller, false)
-      .Custom("radius", NonNegative(&CharacterController::radius))
-      .Custom("height", NonNegative(&CharacterController::height))
+      .Field("radius", &CharacterController::radius, kCharacterSize)
+      .Field("height", &CharacterController::height, kCharacterSize)
       .Field("slopeLimit", &CharacterController::slopeLimit)
       .Field("stepOffset", &CharacterController::stepOffset)
       .Field("skinWidth", &CharacterController::skinWidth);
