@@ -1,14 +1,14 @@
 #include "enemies/dog_grandpa.h"
 
 #include "common/countdown.h"
+#include "common/lockable.h"
 #include "common/scene_load.h"
 #include "enemies/pursuer_fields.h"
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "platform/navigation.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "world/door.h"
 
 namespace cw {
 
@@ -73,11 +73,13 @@ void DogGrandpa::Start() {
   for (const Post& post : kPosts)
     if (GameObject* marker = FindNamed(post.name)) this->*post.place = marker->transform().position();
   doorKeyDark = FindNamed("doorKeyDark");
-  GrandPA = FindNamed("GrandPA");
+  // The pursuer set chosen may leave the grandpa out: the dog then keeps to its posts.
+  GrandPA = engine().Find("GrandPA");
+  if (!GrandPA.get()) engine().Log("DogGrandpa: no grandpa in this set; the dog keeps to its posts");
   TakeOwnParts();
   FindPlayerAndCamera();
   if (navMeshAgent) navMeshAgent->speed = kWalkSpeed;
-  if (GameObject* grandpa = GrandPA.get()) PositionGo = grandpa->transform().position();
+  PositionGo = GrandPA.get() ? GrandPA.get()->transform().position() : position();
   HumanMaPos = position();
   SetAnimate("isWalking");
   CaptureCatchCamera();
@@ -100,7 +102,7 @@ void DogGrandpa::GoDefault() {
   }
   State = 1;
   // Following the grandpa it takes his new place at once; at a post it waits there.
-  if (G::game2_PosGrandPA == 0) {
+  if (G::game2_PosGrandPA == 0 && GrandPA.get()) {
     TimerSearch = 0;
   } else {
     TimerSearch = kPostWait;
@@ -117,9 +119,8 @@ void DogGrandpa::Searching() {
 
 void DogGrandpa::GeneratePosition() {
   SetAnimate("isWalking");
-  if (G::game2_PosGrandPA == 0) {
-    if (GameObject* grandpa = GrandPA.get()) PositionGo = grandpa->transform().position();
-    else Missing("GrandPA");
+  if (G::game2_PosGrandPA == 0 && GrandPA.get()) {
+    PositionGo = GrandPA.get()->transform().position();
     return;
   }
   const int n = engine().random().Range(0, DarkDoorLocked() ? 2 : 4);
@@ -179,7 +180,7 @@ bool DogGrandpa::DarkDoorLocked() {
     Missing("doorKeyDark");
     return false;
   }
-  if (auto* d = door->GetComponent<Door>()) return d->Lock;
+  if (auto* d = door->GetComponent<Lockable>()) return d->Locked();
   Missing("doorKeyDark's Door");
   return false;
 }

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "headless/fingers.h"
 #include "headless/script.h"
 #include "platform/engine/engine.h"
 
@@ -47,8 +48,6 @@ class ScriptFailure : public std::runtime_error {
 
 // FNV-1a over the dump's text: equal states hash equal on every machine.
 std::uint64_t StateHash(const nlohmann::ordered_json& dump);
-
-class FixedJoystick;
 
 class HeadlessDriver {
  public:
@@ -107,25 +106,14 @@ class HeadlessDriver {
   void Language(const ScriptStep& step);
 
  private:
-  struct Finger {
-    int id;
-    Vec2 position;
-    Vec2 dragPerFrame{0};
-  };
-  FixedJoystick& Joystick(Engine& e);
-  void MoveFingers();
-  void PublishTouches();
-  int PutFingerDown(Vec2 position);
-  void LiftFinger(int id);
-  Finger* FindFinger(int id);
   bool Due(const ScriptStep& step) const;
   void ApplyPrefs();
 
   RunOptions options_;
-  std::vector<Finger> fingers_;  // in id order
-  std::optional<int> scriptFinger_;
-  bool prefsApplied_ = false;  // the finger of touch/drag/untouch
   std::unique_ptr<Engine> engine_;
+  Fingers fingers_;
+  std::optional<int> scriptFinger_;  // the finger of touch/drag/untouch
+  bool prefsApplied_ = false;
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;

@@ -1,10 +1,10 @@
 #include "sequences/finish_trigger.h"
 
+#include "common/ui_support.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "sequences/game2_finish_promo.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

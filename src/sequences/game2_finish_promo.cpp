@@ -1,9 +1,9 @@
 #include "sequences/game2_finish_promo.h"
 
+#include "common/ui_support.h"
 #include "platform/device.h"
 #include "platform/ui.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

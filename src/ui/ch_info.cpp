@@ -1,6 +1,6 @@
 #include "ui/ch_info.h"
 
-#include "ui/ui_support.h"
+#include "common/ui_support.h"
 
 namespace cw {
 

@@ -1,8 +1,8 @@
 #include "ui/panel_death.h"
 
 #include "common/countdown.h"
+#include "common/ui_support.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

@@ -1,14 +1,14 @@
 #include "world/vehicles.h"
 
 #include "common/scene_load.h"
+#include "common/scene_lookup.h"
 #include "common/sound.h"
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "platform/engine.h"
+#include "state/hint.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

@@ -1,10 +1,10 @@
-#include "items/hint.h"
+#include "state/hint.h"
 
 #include "common/countdown.h"
+#include "common/on_canvas.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "common/on_canvas.h"
 
 namespace cw {
 
