@@ -196,6 +196,8 @@ void DogGrandpa::Register(Registry& r) {
       .Op("GeneratePosition", &DogGrandpa::GeneratePosition)
       .Op("GoDefault", &DogGrandpa::GoDefault);
   r.Add<DogMost>("DogMost");
+  r.AddClassField("DogGrandpa", "PositionGo", &PositionGo);
+  r.AddClassField("DogGrandpa", "PositionOld", &PositionOld);
 }
 
 }  // namespace cw

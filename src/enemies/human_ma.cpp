@@ -113,6 +113,8 @@ void HumanMa::Register(Registry& r) {
   auto type = r.Add<HumanMa>("HumanMa");
   AddPursuerFields(type, {"CameraGrandMA", "CameraGrandMApos", "CameraGrandMArot", "HumanMaPos"});
   type.Op("GeneratePosition", &HumanMa::GeneratePosition).Op("GoDefault", &HumanMa::GoDefault);
+  r.AddClassField("HumanMa", "PositionGo", &PositionGo);
+  r.AddClassField("HumanMa", "PositionOld", &PositionOld);
 }
 
 }  // namespace cw

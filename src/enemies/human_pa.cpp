@@ -105,6 +105,10 @@ void HumanPa::Register(Registry& r) {
   auto type = r.Add<HumanPa>("HumanPa");
   AddPursuerFields(type, {"CameraGrandPA", "CameraGrandPApos", "CameraGrandPArot", "HumanPAPos"});
   type.Field("DefaultPosition", &HumanPa::DefaultPosition).Op("GoDefault", &HumanPa::GoDefault);
+  r.AddClassField("HumanPa", "PositionGo", &PositionGo);
+  r.AddClassField("HumanPa", "PositionOld", &PositionOld);
+  r.AddClassField("HumanPa", "CameraPosition", &CameraPosition);
+  r.AddClassField("HumanPa", "State2", &State2);
 }
 
 }  // namespace cw

@@ -9,11 +9,14 @@
 #include <ostream>
 
 #include "game/game.h"
+#include "platform/ads.h"
 #include "platform/device/device.h"
 #include "platform/device/settings.h"
 #include "platform/media/media.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/net.h"
 #include "platform/physics.h"
+#include "platform/push.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -30,15 +33,6 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "creakwood";
   return std::filesystem::current_path() / ".creakwood";
-}
-
-std::uint64_t StateHash(const nlohmann::ordered_json& dump) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : SafeDump(dump)) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 const std::vector<VerbSpec>& ScriptVerbs() {
@@ -296,34 +290,133 @@ void HeadlessDriver::WalkTo(const ScriptStep& step) {
   perFrame_.push_back([pilot](HeadlessDriver& d, float dt) { return pilot->Steer(d.engine(), d.fingers_, dt); });
 }
 
-nlohmann::ordered_json HeadlessDriver::Dump() {
-  nlohmann::ordered_json out;
-  out["scene"] = engine_->activeSceneName();
-  out["frame"] = engine_->frameCount();
-  out["time"] = ShortestDouble(engine_->time());
-  out["VariblesGlobal"] = VariblesGlobal::ToJson();
-  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-  for (const auto& name : VariblesGlobalText::SlotNames()) texts[name] = *VariblesGlobalText::Slot(name);
-  out["VariblesGlobalText"] = texts;
-  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-  if (engine_->hasScene())
-    for (GameObject* o : engine_->scene().AllObjects()) {
-      nlohmann::ordered_json j;
-      j["name"] = o->name();
-      j["tag"] = o->tag();
-      j["active"] = o->activeSelf();
-      j["activeInHierarchy"] = o->activeInHierarchy();
-      if (o->parent()) j["parent"] = o->parent()->name();
-      const Vec3 p = o->transform().position();
-      const Vec3 r = o->transform().eulerAngles();
-      j["position"] = {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)};
-      j["rotation"] = {ShortestDouble(r.x), ShortestDouble(r.y), ShortestDouble(r.z)};
-      if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
-      else if (auto* m = o->GetComponent<TextMesh>()) j["text"] = m->text;
-      objects.push_back(std::move(j));
+namespace {
+void WriteVec3(ValueSink& out, Vec3 v) { out.Floats({v.x, v.y, v.z}); }
+
+// A component as the scene file gives it: its type, enabled flag, and every field and piece of
+// public state under the scene's keys.
+void WriteComponent(const Component& c, ValueSink& out) {
+  out.BeginObject();
+  out.Key("type");
+  out.String(c.typeName());
+  out.Key("enabled");
+  out.Bool(c.enabled());
+  out.Key("fields");
+  out.BeginObject();
+  for (const auto* table : {&c.type().fields, &c.type().state})
+    for (const auto& [key, field] : *table) {
+      if (!field.get) continue;
+      out.Key(key);
+      field.get(c, out);
     }
-  out["objects"] = std::move(objects);
-  return out;
+  out.EndObject();
+  out.EndObject();
+}
+
+void WriteObject(const GameObject& o, ValueSink& out) {
+  out.BeginObject();
+  out.Key("name");
+  out.String(o.name());
+  out.Key("tag");
+  out.String(o.tag());
+  out.Key("active");
+  out.Bool(o.activeSelf());
+  out.Key("activeInHierarchy");
+  out.Bool(o.activeInHierarchy());
+  if (o.parent()) {
+    out.Key("parent");
+    out.String(o.parent()->name());
+  }
+  out.Key("position");
+  WriteVec3(out, o.transform().position());
+  out.Key("rotation");
+  WriteVec3(out, o.transform().eulerAngles());
+  if (auto* t = o.GetComponent<Text>()) {
+    out.Key("text");
+    out.String(t->text);
+  } else if (auto* m = o.GetComponent<TextMesh>()) {
+    out.Key("text");
+    out.String(m->text);
+  }
+  out.Key("components");
+  out.BeginArray();
+  for (const auto& c : o.components()) WriteComponent(*c, out);
+  out.EndArray();
+  out.EndObject();
+}
+
+// Class-level fields grouped by class, in the order each class declared them.
+void WriteClassFields(const Registry& registry, ValueSink& out) {
+  out.BeginObject();
+  const auto& fields = registry.classFields();
+  std::vector<std::string> classes;
+  for (const ClassField& f : fields)
+    if (std::find(classes.begin(), classes.end(), f.className) == classes.end()) classes.push_back(f.className);
+  for (const std::string& name : classes) {
+    out.Key(name);
+    out.BeginObject();
+    for (const ClassField& f : fields)
+      if (f.className == name) {
+        out.Key(f.key);
+        f.get(out);
+      }
+    out.EndObject();
+  }
+  out.EndObject();
+}
+}  // namespace
+
+void HeadlessDriver::WriteState(ValueSink& out) {
+  out.BeginObject();
+  out.Key("scene");
+  out.String(engine_->activeSceneName());
+  out.Key("frame");
+  out.Int(engine_->frameCount());
+  out.Key("time");
+  out.Float(engine_->time());
+  out.Key("VariblesGlobal");
+  out.Json(VariblesGlobal::ToJson());
+  out.Key("VariblesGlobalText");
+  out.BeginObject();
+  for (const auto& name : VariblesGlobalText::SlotNames()) {
+    out.Key(name);
+    out.String(*VariblesGlobalText::Slot(name));
+  }
+  out.EndObject();
+  out.Key("classes");
+  WriteClassFields(engine_->registry(), out);
+  out.Key("objects");
+  out.BeginArray();
+  if (engine_->hasScene())
+    for (GameObject* o : engine_->scene().AllObjects()) WriteObject(*o, out);
+  out.EndArray();
+  out.EndObject();
+}
+
+nlohmann::ordered_json HeadlessDriver::Dump() {
+  JsonSink sink;
+  WriteState(sink);
+  return std::move(sink.value());
+}
+
+std::uint64_t HeadlessDriver::StateHash() {
+  HashSink sink;
+  WriteState(sink);
+  // What a replay must match that a tester need not read: the clock, the generator, the SDKs'
+  // answers still owed, the probes, the fingers and the script's place.
+  engine_->WriteFrameState(sink);
+  Advert::WriteAll(sink);
+  PushSdk::Instance().WriteState(sink);
+  engine_->probes().WriteState(sink);
+  sink.BeginArray();
+  for (const Fingers::Finger& f : fingers_.down()) {
+    sink.Int(f.id);
+    sink.Floats({f.position.x, f.position.y, f.dragPerFrame.x, f.dragPerFrame.y});
+  }
+  sink.Int(static_cast<std::int64_t>(nextStep_));
+  sink.Int(static_cast<std::int64_t>(perFrame_.size()));
+  sink.EndArray();
+  return sink.value();
 }
 
 Script ReadRecording(const std::filesystem::path& file) {

@@ -46,8 +46,6 @@ class ScriptFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// FNV-1a over the dump's text: equal states hash equal on every machine.
-std::uint64_t StateHash(const nlohmann::ordered_json& dump);
 
 class HeadlessDriver {
  public:
@@ -83,8 +81,14 @@ class HeadlessDriver {
   // Called after every frame; what it throws ends the stepping.
   void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
-  // The state block, the text slots, the active scene and every object.
+  // The state block, the text slots, the class-level fields, the active scene and every object
+  // with each component's fields (docs/scenes.md, The dump).
   nlohmann::ordered_json Dump();
+  // The values of everything Dump shows and of what determinism needs besides (the clock, the
+  // generator, answers the SDKs and the probes still owe, the fingers): equal on every machine.
+  std::uint64_t StateHash();
+  // The walk both use.
+  void WriteState(ValueSink& out);
 
   // Hooks for verbs that need frames of their own (the autopilot): called before each frame.
   std::vector<std::function<bool(HeadlessDriver&, float dt)>>& perFrame() { return perFrame_; }

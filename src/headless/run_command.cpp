@@ -159,7 +159,7 @@ void Session::AfterFrame(double endSeconds) {
   record_.Check();
   if (a_.hashEvery > 0 && engine.frameCount() % a_.hashEvery == 0) {
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(StateHash(driver_->Dump())));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(driver_->StateHash()));
     out_ << "hash " << engine.frameCount() << ' ' << hex << '\n';
   }
   progress_.Frame(engine, endSeconds);

@@ -74,6 +74,7 @@ void chapter1granny1granny::Register(Registry& r) {
   r.Add<chapter1granny1granny>("chapter1granny1granny")
       .Field("Player", &chapter1granny1granny::Player)
       .Field("AnimT2", &chapter1granny1granny::AnimT2);
+  r.AddClassField("chapter1granny1granny", "Action", &Action);
 }
 
 void chapter1grandpa1grandpa::Register(Registry& r) {
@@ -81,7 +82,9 @@ void chapter1grandpa1grandpa::Register(Registry& r) {
       .Field("Player", &chapter1grandpa1grandpa::Player)
       .Field("AnimT2", &chapter1grandpa1grandpa::AnimT2)
       .Field("Timer1", &chapter1grandpa1grandpa::Timer1)
-      .Field("Timer2", &chapter1grandpa1grandpa::Timer2);
+      .Field("Timer2", &chapter1grandpa1grandpa::Timer2)
+      .State("Pos", &chapter1grandpa1grandpa::Pos);
+  r.AddClassField("chapter1grandpa1grandpa", "Action", &Action);
 }
 
 }  // namespace cw

@@ -191,11 +191,10 @@ void RegisterView(Registry& r, const std::string& name) {
   r.Add<View>(name)
       .Field("CamPos", &View::CamPos)
       .Field("LookPos", &View::LookPos)
-      .Custom("TimerLook",
-              [](View& v, const nlohmann::json& j, BuildContext& ctx) {
-                FieldCodec<std::vector<float>>::Read(j, v.TimerLook, ctx);
-                if (v.TimerLook.size() != BadEndView::kSteps) throw FieldError("expected 13 step durations");
-              })
+      .Field("TimerLook", &View::TimerLook,
+             [](const std::vector<float>& steps) {
+               if (steps.size() != BadEndView::kSteps) throw FieldError("expected 13 step durations");
+             })
       .Field("TimerMove", &View::TimerMove)
       .Field("StateLook", &View::StateLook);
 }

@@ -77,20 +77,20 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& out, BuildContext&) {
   throw FieldError("expected an integer, got " + std::string(j.type_name()));
 }
 
-void CheckBounds(double v, Bounds b) {
-  if (v >= b.min && v <= b.max) return;
+void Bounds::operator()(double v) const {
+  if (v >= min && v <= max) return;
   auto text = [](double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", x);
     return std::string(buf);
   };
-  throw FieldError(text(v) + " is outside the bounds [" + text(b.min) + ", " + text(b.max) + "]");
+  throw FieldError(text(v) + " is outside the bounds [" + text(min) + ", " + text(max) + "]");
 }
 
-void CheckBounds(Vec3 v, Bounds b) {
+void Bounds::operator()(Vec3 v) const {
   for (int i = 0; i < 3; ++i) {
     try {
-      CheckBounds(v[i], b);
+      (*this)(static_cast<double>(v[i]));
     } catch (const FieldError& e) {
       throw FieldError("element " + std::to_string(i) + ": " + e.what());
     }
@@ -134,6 +134,37 @@ void FieldCodec<ObjectRef>::Read(const nlohmann::json& j, ObjectRef& out, BuildC
     *target = ObjectRef(found);
     FieldCodecAccess::SetName(*target, keep);
   });
+}
+
+// --- Field writers: the dump and the hash see a field as the scene file gives it --------------
+
+void FieldCodec<bool>::Write(const bool& v, ValueSink& out) { out.Bool(v); }
+void FieldCodec<int>::Write(const int& v, ValueSink& out) { out.Int(v); }
+void FieldCodec<float>::Write(const float& v, ValueSink& out) { out.Float(v); }
+void FieldCodec<std::string>::Write(const std::string& v, ValueSink& out) { out.String(v); }
+void FieldCodec<Vec2>::Write(const Vec2& v, ValueSink& out) { out.Floats({v.x, v.y}); }
+void FieldCodec<Vec3>::Write(const Vec3& v, ValueSink& out) { out.Floats({v.x, v.y, v.z}); }
+void FieldCodec<Quat>::Write(const Quat& v, ValueSink& out) {
+  const Vec3 e = EulerAngles(v);
+  out.Floats({e.x, e.y, e.z});
+}
+void FieldCodec<Color>::Write(const Color& v, ValueSink& out) { out.Floats({v.r, v.g, v.b, v.a}); }
+
+// The name of the object it points at; null once that object is gone (or was never given).
+void FieldCodec<ObjectRef>::Write(const ObjectRef& v, ValueSink& out) {
+  if (GameObject* o = v.get())
+    out.String(o->name());
+  else
+    out.Null();
+}
+
+void FieldCodec<std::map<std::string, bool>>::Write(const std::map<std::string, bool>& v, ValueSink& out) {
+  out.BeginObject();
+  for (const auto& [k, b] : v) {
+    out.Key(k);
+    out.Bool(b);
+  }
+  out.EndObject();
 }
 
 }  // namespace cw
