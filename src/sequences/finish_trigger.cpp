@@ -46,7 +46,7 @@ void trigger::Update() {
   const float dt = engine().deltaTime();
   if (GameObject* car = Engine.get())
     if (auto* sound = car->GetComponent<AudioSource>(); sound && sound->volume > 0) LowerVolume(car, dt);
-  if (State1 == 1 || !CountDown(Timer2, dt)) return;
+  if (State1 == 1 || !CountDownToZero(Timer2, dt)) return;
   State1 = 1;
   if (GameObject* caption = ImageText.get()) engine().Destroy(caption);
   if (GameObject* second = Still(Panel2, "Panel2")) second->SetActive(true);
