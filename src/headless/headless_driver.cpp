@@ -54,7 +54,7 @@ const std::vector<VerbSpec>& ScriptVerbs() {
       {"set", {A::kField, A::kValue}, 2, &D::Set, "set FIELD VALUE"},
       {"language", {A::kName}, 1, &D::Language, "language NAME"},
       {"tapeach", {A::kField, A::kName}, 2, &D::TapEach, "tapeach FIELD PREFIX"},
-      {"probe", {A::kValue, A::kValue}, 1, &D::Probe, "probe response STATUS | probe error [TEXT]"},
+      {"probe", {A::kValue, A::kValue}, 1, &D::Probe, "probe OUTCOME [DETAIL]"},
   };
   return verbs;
 }
