@@ -1,5 +1,6 @@
 #include "enemies/human_pa.h"
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "enemies/pursuer_fields.h"
 #include "state/varibles_global.h"
@@ -24,7 +25,7 @@ const PursuerConfig kGrandpa{
     .speedHard = 3.8f,
     .stunTime = 200,
     .attackTime = 1,
-    .flags = {"die", "search", "idle", "attack", "walk"},
+    .flags = anim::kHumanFlags,
     .stepFlags = {"walk", nullptr},
     .animAttack = "attack",
     .animStuck = "idle",
@@ -96,7 +97,7 @@ void HumanPa::GoDefault() {
 
 void HumanPa::Searching() {
   SetAnimate("search");
-  if (!CountDown(TimerSearch, dt())) return;
+  if (!CountDownToZero(TimerSearch, dt())) return;
   State = 0;
   PositionGo = DefaultPosition;
 }
