@@ -20,17 +20,16 @@
 #include "headless/exit_codes.h"
 #include "headless/headless_driver.h"
 #include "headless/narrator.h"
+#include "headless/version.h"
+#include "platform/core/math.h"
+#include "platform/device.h"
+#include "platform/net.h"
 #include "platform/core/resources.h"
 
 namespace cw {
 
 namespace {
 // An output file the run writes; a failure to open, write or close it fails the run with exit 5.
-class CannotWrite : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class OutputFile {
  public:
   OutputFile(const std::string& path, const char* what) : path_(path), what_(what) {
@@ -105,7 +104,7 @@ class Progress {
 
 RunOptions OptionsOf(const RunArgs& a) {
   RunOptions options;
-  options.assetsDir = a.assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(a.assetsDir);
+  options.assetsDir = AssetsFromOption(a.assetsDir);
   options.dataDir = a.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(a.dataDir);
   std::from_chars(a.seed.data(), a.seed.data() + a.seed.size(), options.seed);
   options.language = a.language;
@@ -118,12 +117,77 @@ RunOptions OptionsOf(const RunArgs& a) {
   return options;
 }
 
-bool SceneExists(const RunArgs& a, const RunOptions& options, std::ostream& err) {
-  if (!a.sceneFile.empty()) return true;
-  const auto file = options.assetsDir / "scenes" / (a.scene + ".json");
-  if (a.scene.find('/') == std::string::npos && std::filesystem::is_regular_file(file)) return true;
-  err << "--scene: no scene named '" << a.scene << "' (looked for " << file.string() << ")\n";
-  return false;
+// What a recording's header holds, from this run's options; `language` is the device's as it starts.
+nlohmann::ordered_json HeaderOf(const RunArgs& a, const std::string& language) {
+  nlohmann::ordered_json h;
+  h["version"] = kCreakwoodVersion;
+  if (a.sceneFile.empty())
+    h["scene"] = a.scene;
+  else
+    h["sceneFile"] = a.sceneFile;
+  h["seed"] = a.seed;
+  h["mode"] = a.mode ? nlohmann::ordered_json(*a.mode) : nlohmann::ordered_json(nullptr);
+  h["dt"] = ShortestDouble(a.dt);
+  h["language"] = language;
+  h["prefs"] = a.prefs;
+  h["settings"] = a.settings;
+  return h;
+}
+
+// A replay runs under its recording's options: those the command line leaves unset come from the
+// header, one it sets must agree (the version always must). Returns the first difference, or "".
+std::string TakeHeader(RunArgs& a, const nlohmann::ordered_json& h) {
+  const auto given = [&](const char* option) { return a.given.count(option) > 0; };
+  const auto differs = [](const char* option, const std::string& recorded, const std::string& here) {
+    return "the recording was made with " + std::string(option) + " " + recorded + ", this run has " + here;
+  };
+  const auto text = [](const nlohmann::ordered_json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); };
+  const auto list = [](const nlohmann::ordered_json& j) {
+    std::vector<std::string> out;
+    if (j.is_array())
+      for (auto& e : j)
+        if (e.is_string()) out.push_back(e.get<std::string>());
+    return out;
+  };
+  if (h.value("version", "") != kCreakwoodVersion)
+    return "the recording was made by version " + text(h.value("version", nlohmann::ordered_json("?"))) + ", this is " +
+           kCreakwoodVersion;
+  const std::string scene = h.contains("sceneFile") ? text(h["sceneFile"]) : text(h.value("scene", nlohmann::ordered_json("")));
+  const char* sceneOption = h.contains("sceneFile") ? "--scene-file" : "--scene";
+  const std::string hereScene = a.sceneFile.empty() ? a.scene : a.sceneFile;
+  const char* hereOption = a.sceneFile.empty() ? "--scene" : "--scene-file";
+  if (given("--scene") || given("--scene-file")) {
+    if (scene != hereScene || std::string(sceneOption) != hereOption)
+      return differs(sceneOption, scene, std::string(hereOption) + " " + hereScene);
+  } else if (h.contains("sceneFile")) {
+    a.sceneFile = scene;
+  } else {
+    a.scene = scene;
+  }
+  const std::string seed = text(h.value("seed", nlohmann::ordered_json("1")));
+  if (!given("--seed")) a.seed = seed;
+  else if (a.seed != seed) return differs("--seed", seed, a.seed);
+  const auto& mode = h.contains("mode") ? h["mode"] : nlohmann::ordered_json(nullptr);
+  const std::optional<int> recordedMode = mode.is_number_integer() ? std::optional<int>(mode.get<int>()) : std::nullopt;
+  if (!given("--mode")) a.mode = recordedMode;
+  else if (a.mode != recordedMode) return differs("--mode", recordedMode ? std::to_string(*recordedMode) : "none", std::to_string(*a.mode));
+  const float dt = h.contains("dt") && h["dt"].is_number() ? static_cast<float>(h["dt"].get<double>()) : a.dt;
+  if (!given("--dt")) a.dt = dt;
+  else if (a.dt != dt) return differs("--dt", text(h["dt"]), nlohmann::json(ShortestDouble(a.dt)).dump());
+  const std::string language = text(h.value("language", nlohmann::ordered_json("")));
+  if (!given("--language")) a.language = language;
+  else if (a.language != language) return differs("--language", language, a.language);
+  for (auto [option, recorded, here] : {std::tuple{"--pref", list(h.value("prefs", nlohmann::ordered_json::array())), &a.prefs},
+                                        std::tuple{"--setting", list(h.value("settings", nlohmann::ordered_json::array())), &a.settings}}) {
+    const auto joined = [](const std::vector<std::string>& v) {
+      std::string out;
+      for (auto& e : v) out += (out.empty() ? "" : " ") + e;
+      return out.empty() ? std::string("none") : out;
+    };
+    if (!given(option)) *here = recorded;
+    else if (*here != recorded) return differs(option, joined(recorded), joined(*here));
+  }
+  return "";
 }
 
 // The script or the recording; nullopt (told on `err`) when it is broken.
@@ -131,7 +195,7 @@ std::optional<Script> ReadInput(const RunArgs& a, std::ostream& err) {
   try {
     Script script;
     if (!a.script.empty()) script = ReadScriptFile(a.script);
-    if (!a.replay.empty()) script = ReadRecording(a.replay);
+    if (!a.replay.empty()) script = ReadRecording(a.replay).steps;
     return script;
   } catch (const std::exception& e) {
     err << "bad script: " << e.what() << '\n';
@@ -167,11 +231,13 @@ void Session::Start(Script script, const std::vector<std::string>& warnings) {
   Engine& engine = driver_->engine();
   echo_ = !a_.quiet;
   engine.journal().SetListener([this, journalOut = journal_.stream()](const nlohmann::ordered_json& e) {
-    if (journalOut) *journalOut << e.dump() << '\n';
+    if (journalOut) *journalOut << SafeDump(e) << '\n';
     if (echo_) PrintEvent(out_, e);
   });
   for (const auto& w : warnings) engine.Log(w);
-  driver_->RecordTo(record_.stream());
+  // A replay asks no server: what the network answered is in the recording.
+  if (!a_.replay.empty()) engine.probes().SetReplaying(true);
+  driver_->RecordTo(record_.stream(), HeaderOf(a_, engine.device().systemLanguage()));
   if (!a_.sceneFile.empty())
     driver_->LoadSceneFile(a_.sceneFile);
   else
@@ -214,7 +280,7 @@ int Session::Play() {
 // The dump and the account, then the scene's teardown and the files closed.
 int Session::Finish(int exitCode) {
   Engine& engine = driver_->engine();
-  if (dump_.stream()) *dump_.stream() << driver_->Dump().dump(2) << '\n';
+  if (dump_.stream()) *dump_.stream() << SafeDump(driver_->Dump(), 2) << '\n';
   if (!a_.quiet) PrintSummary(out_, *driver_);
   echo_ = false;
   if (exitCode == kExitOk && engine.quitCode()) exitCode = *engine.quitCode() == 0 ? kExitOk : *engine.quitCode();
@@ -222,12 +288,24 @@ int Session::Finish(int exitCode) {
   journal_.Close();
   dump_.Close();
   record_.Close();
-  if (!out_.flush()) throw CannotWrite("cannot write the output");
   return exitCode;
 }
-int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
-  const RunOptions options = OptionsOf(a);
-  if (!SceneExists(a, options, err)) return kExitBadArguments;
+int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
+  if (!a.replay.empty()) {
+    try {
+      const std::string difference = TakeHeader(a, ReadRecording(a.replay).header);
+      if (!difference.empty()) {
+        err << "--replay " << a.replay << ": " << difference << '\n';
+        return kExitBadData;
+      }
+    } catch (const std::exception& e) {
+      err << "bad script: " << e.what() << '\n';
+      return kExitBadData;
+    }
+  }
+  RunOptions options = OptionsOf(a);
+  options.warn = [&err](const std::string& what) { err << "warning: " << what << '\n'; };
+  if (a.sceneFile.empty()) RequireScene(options.assetsDir, a.scene);
   if (!KnownLanguage(options.assetsDir, a.language))
     err << "warning: no wordings for the language '" << a.language << "': the texts stay English\n";
   const std::vector<std::string> warnings = DataDirWarnings(options.dataDir);
@@ -238,29 +316,23 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     Session session(a, options, out, err);
     session.Start(std::move(*script), warnings);
     return session.Finish(session.Play());
-  } catch (const CannotWrite& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitCannotWrite;
-  } catch (const LoadError& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitBadData;
+  } catch (...) {
+    return ReportFailure(err);
   }
 }
 
 }  // namespace
 
 bool KnownLanguage(const std::filesystem::path& assets, const std::string& language) {
-  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"));
+  std::error_code ec;
+  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"), ec);
 }
 
 RunCommand::RunCommand(CLI::App& app) {
   RunArgs& run = args_;
   command_ = app.add_subcommand("run", "Run a scene headlessly and report what happened");
   auto* runCmd = command_;
-  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder");
+  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder")->check(PlainName());
   auto* fileOpt = runCmd->add_option("--scene-file", run.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   auto* secondsOpt = runCmd->add_option("--seconds", run.seconds, "Game seconds to run (default 10)")->check(FiniteNumber(0, 86400));
@@ -270,10 +342,10 @@ RunCommand::RunCommand(CLI::App& app) {
   runCmd->add_option("--seed", run.seed, "Random seed (default 1)")->check(Seed());
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data directory (saves, preferences)");
   runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: found as README.md describes)");
-  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian");
+  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian")->check(PlainName());
   runCmd->add_option("--mode", run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   runCmd->add_option("--pref", run.prefs, "Integer preference KEY=INT, written to the data directory (repeatable)")->check(IntegerAssignment());
-  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(Assignment());
+  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(SettingAssignment());
   auto* scriptOpt = runCmd->add_option("--script", run.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   runCmd->add_option("--journal", run.journal, "Write the event journal here (JSON Lines)");
   runCmd->add_option("--dump", run.dump, "Write the end state here (JSON)");
@@ -291,6 +363,11 @@ void RunCommand::Check() const {
   if (parsed() && args_.scene.empty() && args_.sceneFile.empty()) throw CLI::RequiredError("--scene or --scene-file");
 }
 
-int RunCommand::Run(std::ostream& out, std::ostream& err) const { return DoRun(args_, out, err); }
+int RunCommand::Run(std::ostream& out, std::ostream& err) const {
+  RunArgs a = args_;
+  for (const CLI::Option* option : command_->get_options())
+    if (option->count() > 0) a.given.insert(option->get_name());
+  return DoRun(std::move(a), out, err);
+}
 
 }  // namespace cw
