@@ -162,7 +162,7 @@ async function main() {
 
     if (shotDir) {  // chapter 1 for the docs
       await page.goto(`${origin}/index.html?scene=game`);
-      await waitFor(page, 'chapter 1', s => s.scene === 'game' && s.time > 8);
+      await waitFor(page, 'chapter 1', s => s.scene === 'game' && s.time > 4, 60);
       await shot(browser, page, 'chapter1');
     }
 

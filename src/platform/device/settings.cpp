@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/number_text.h"
 #include "platform/core/resources.h"
 
 namespace cw {
@@ -45,11 +46,7 @@ const std::vector<Key>& Keys() {
   return keys;
 }
 
-std::string Number(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return NumberText(v); }
 }  // namespace
 
 std::optional<std::string> Settings::Problem(const std::string& key, const std::string& value) {
@@ -63,7 +60,7 @@ std::optional<std::string> Settings::Problem(const std::string& key, const std::
   }
   if (found->kind == Kind::kSeconds) {
     double v = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    auto [end, ec] = FromChars(value.data(), value.data() + value.size(), v);
     const bool aboveMin = found->minExclusive ? v > found->min : v >= found->min;
     if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || !aboveMin || v > found->max)
       return "setting '" + key + "': '" + value + "' is not a number of seconds in " +

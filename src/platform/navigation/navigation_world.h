@@ -5,6 +5,7 @@
 // Deterministic: single-threaded, agents join the crowd in creation order.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
