@@ -78,6 +78,9 @@ bool Autopilot::Arrived(Engine& e, const GameObject& player, Vec3 goal) {
 }
 
 bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
+  // A walk into a finish that changes the scene is over with it.
+  if (scene_.empty()) scene_ = e.activeSceneName();
+  if (e.activeSceneName() != scene_) return Stop(e, fingers, "");
   GameObject* player = e.Find("FPSController");
   GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target_) : nullptr;
   if (!player || !goal) return GiveUp(e, fingers, "no player rig or no object to walk to");

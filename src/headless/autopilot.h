@@ -56,6 +56,7 @@ class Autopilot {
   std::string target_, where_;
   float startedAt_;
   std::string gaveUp_;
+  std::string scene_;  // the scene it set out in
   bool walking_ = true;
   std::optional<Vec3> still_;  // where it last moved from, and when
   float stillSince_ = 0;
