@@ -98,6 +98,16 @@ bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
     return GiveUp(e, fingers, std::string("gave up: stuck, ") + shortBy);
   }
   pathAge_ += dt;
+  const float now = e.time();
+  if (now - stillSince_ >= kPressed && backOffUntil_ < now - kPressed) {
+    backOffUntil_ = now + kBackOff;
+    pathAge_ = kRepath;  // a new path from wherever the step back ends
+  }
+  if (now < backOffUntil_) {
+    // As a player does at a table's corner: back and to the side, then round it.
+    SceneJoystick(e).SetInput(Vec2(-0.7f, -0.7f));
+    return true;
+  }
   if (pathAge_ >= kRepath || Distance(to, pathGoal_) > kGoalMoved) Replan(e, *player, from, to);
   const Vec3 dir = Heading(from, to);
   if (Magnitude(dir) == 0) return GiveUp(e, fingers, std::string("gave up: over the goal but not on its floor, ") + shortBy);

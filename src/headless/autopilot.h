@@ -24,6 +24,8 @@ class Autopilot {
   static constexpr float kOnFloor = 0.6f;  // the feet this near the height of the floor under the goal
   // Moved less than kBudge metres in kStall seconds: the walk is stuck.
   static constexpr float kStall = 4.0f, kBudge = 0.3f;
+  // Pressed against a prop this long, it steps back and to the side this long, then goes round.
+  static constexpr float kPressed = 1.0f, kBackOff = 0.5f;
   static constexpr float kGiveUp = 30.0f;
   static constexpr float kTurnRate = 360.0f;  // degrees a second
   static constexpr float kFingerTravel = 400.0f;  // pixels before the look finger is put back
@@ -60,6 +62,7 @@ class Autopilot {
   bool walking_ = true;
   std::optional<Vec3> still_;  // where it last moved from, and when
   float stillSince_ = 0;
+  float backOffUntil_ = -1;  // stepping back from a prop it is pressed against
   std::optional<int> finger_;  // on the look field
   Vec2 fingerStart_{0};
   std::vector<Vec3> corners_;

@@ -472,6 +472,12 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
       }
     } catch (const std::exception& ex) {
       out.line = at + ex.what();
+      if (GameObject* p = e.Find("FPSController")) {
+        const Vec3 w = p->transform().position();
+        char where[64];
+        std::snprintf(where, sizeof where, " (the player at %.1f, %.1f, %.1f)", w.x, w.y, w.z);
+        out.line += where;
+      }
       out.catches = G::Death;
       return out;
     }
@@ -516,6 +522,17 @@ PlacementResult ProvePlacement(const ProveOptions& options, const Placement& p, 
 }
 
 }  // namespace
+
+std::vector<std::string> PlanEscape(Engine& engine, const std::string& escape, std::string& why) {
+  GameObject* player = engine.Find("FPSController");
+  Vec3 start = player ? player->transform().position() : Vec3(0);
+  if (auto* capsule = player ? player->GetComponent<CharacterController>() : nullptr) start.y -= capsule->height / 2 - 0.05f;
+  std::vector<Action> plan;
+  std::vector<std::string> out;
+  if (!Planner(engine, start).Plan(escape, plan, why)) return out;
+  for (const Action& a : plan) out.push_back(Describe(a));
+  return out;
+}
 
 int Prove(const ProveOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path base =

@@ -29,6 +29,12 @@ struct ProveOptions {
 // The spot index of each of the five tags, in the play-scene start's order.
 using Placement = std::vector<int>;
 
+class Engine;
+
+// The plan of one escape in a started play scene, from where the player stands: its steps as
+// "verb object", or empty with `why` naming the requirement that blocks it.
+std::vector<std::string> PlanEscape(Engine& engine, const std::string& escape, std::string& why);
+
 // Every placement of the scene, or those the options choose, each proved; one line per placement
 // and escape on `out`, a summary last. Returns the exit code: 0 when every escape was reached (or
 // the mode only measures), 4 when one was not, 3 when the scene does not load.
