@@ -453,9 +453,11 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
   };
   // The intro holds the controls until its blocking panel goes.
   while (e.Find("PanelBlock") && e.time() < 30) step();
+  int retries = 0;
   for (std::size_t n = 0; n < plan.size(); ++n) {
     const Action& a = plan[n];
     const std::string at = "failed at step " + std::to_string(n + 1) + " (" + Describe(a) + "): ";
+    const int deathsBefore = G::Death;
     try {
       if (a.verb == "walkto" || a.verb == "tap" || a.verb == "tapeach" || a.verb == "climb") {
         const std::string verb = a.verb == "climb" ? "tap" : a.verb;
@@ -471,6 +473,18 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
         if (!a.done(e)) throw std::runtime_error("expected: " + a.expect);
       }
     } catch (const std::exception& ex) {
+      // With the pursuers active a catch cuts the step short: after the respawn it is played again.
+      // The catch is counted once its sequence has played, after the walk stalled.
+      if (options.mode != 0) {
+        const float counted = e.time() + 10;
+        while (G::Death == deathsBefore && e.activeSceneName() == scene && e.time() < counted && step()) {}
+      }
+      if (options.mode != 0 && G::Death > deathsBefore && e.activeSceneName() == scene && ++retries <= 10) {
+        const float until = e.time() + 3;
+        while (e.time() < until && step()) {}
+        --n;
+        continue;
+      }
       out.line = at + ex.what();
       if (GameObject* p = e.Find("FPSController")) {
         const Vec3 w = p->transform().position();

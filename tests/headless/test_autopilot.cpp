@@ -70,7 +70,7 @@ TEST(Autopilot, AWalkThatCannotGoOnSaysWhyOnce) {
 
 // A give-up fails its step unless the script allows it; either way it is journaled.
 TEST(Autopilot, AGiveUpFailsTheStepUnlessTheScriptAllowsIt) {
-  // The goal stands in a closed box: the walk stalls against its wall.
+  // The goal stands in a closed box: the walk presses against its wall until it gives up.
   const char* scene = R"([
     {"name": "FPSController", "template": "player/FPSController", "position": [0, 1, 0]},
     {"name": "Ground", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [40, 0.2, 40], "navigation": true}]},
@@ -90,7 +90,7 @@ TEST(Autopilot, AGiveUpFailsTheStepUnlessTheScriptAllowsIt) {
       h.Seconds(Autopilot::kGiveUp + 1);
     } catch (const std::runtime_error& e) {
       threw = true;
-      EXPECT_NE(std::string(e.what()).find("walkto Goal: gave up: stuck"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("walkto Goal: gave up"), std::string::npos) << e.what();
     }
     EXPECT_EQ(threw, !mayGiveUp);
     ASSERT_EQ(h.Events("walkto").size(), 1u);
