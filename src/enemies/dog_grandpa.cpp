@@ -1,5 +1,6 @@
 #include "enemies/dog_grandpa.h"
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "common/lockable.h"
 #include "common/scene_load.h"
@@ -40,7 +41,7 @@ const PursuerConfig kDog{
     .attackSound = "sound/soundDogAttack",
     .stunTime = 5,
     .attackTime = 1.5f,
-    .flags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat"},
+    .flags = anim::kDogFlags,
     .stepFlags = {"isWalking", "isWalking2"},
     .animAttack = "isAttacking",
     .animStuck = "isIdle",
@@ -112,7 +113,7 @@ void DogGrandpa::GoDefault() {
 
 void DogGrandpa::Searching() {
   SetAnimate("isIdle");
-  if (!CountDown(TimerSearch, dt())) return;
+  if (!CountDownToZero(TimerSearch, dt())) return;
   GeneratePosition();
   State = 0;
 }
@@ -136,7 +137,7 @@ void DogGrandpa::OtherState() {
 
 void DogGrandpa::Eat() {
   GameObject* meat = gm_meat.get();
-  if (CountDown(TimerEat, dt())) {
+  if (CountDownToZero(TimerEat, dt())) {
     if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
     if (meat) meat->transform().SetPosition(G::game2_meatCoor);
     State = 0;
@@ -196,6 +197,8 @@ void DogGrandpa::Register(Registry& r) {
       .Op("GeneratePosition", &DogGrandpa::GeneratePosition)
       .Op("GoDefault", &DogGrandpa::GoDefault);
   r.Add<DogMost>("DogMost");
+  r.AddClassField("DogGrandpa", "PositionGo", &PositionGo);
+  r.AddClassField("DogGrandpa", "PositionOld", &PositionOld);
 }
 
 }  // namespace cw
