@@ -42,6 +42,13 @@ class BenchTicker : public Component {
   }
 };
 
+// The least a per-frame component can do: what is left of its frame cost is the call itself.
+class BenchIdle : public Component {
+ public:
+  int calls = 0;
+  void Update() override { ++calls; }
+};
+
 // Portable across standard libraries, unlike the std distributions.
 struct Dice {
   std::mt19937 gen;
@@ -129,11 +136,11 @@ std::string LevelScene(const LevelLayout& layout) {
 )" + w.out.str() + "\n]}\n";
 }
 
-std::string FlatScene(int objects) {
+std::string FlatScene(int objects, const std::string& component) {
   Writer w;
   for (int i = 0; i < objects; ++i)
     w.Object(R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 100) + R"(, 0, 0],
-      "components": [{"type": "BenchTicker"}]})");
+      "components": [{"type": ")" + component + R"("}]})");
   return R"({"name": "flat", "objects": [)" + w.out.str() + "]}";
 }
 
@@ -143,6 +150,7 @@ const Registry& BenchRegistry() {
     RegisterPlatformComponents(r);
     RegisterGameComponents(r);
     r.Add<BenchTicker>("BenchTicker").Field("sway", &BenchTicker::sway);
+    r.Add<BenchIdle>("BenchIdle");
     return r;
   }();
   return registry;
@@ -152,6 +160,13 @@ Run::Run(const LevelLayout& layout) : dir_(std::filesystem::temp_directory_path(
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "level.json") << LevelScene(layout);
   Load(dir_ / "level.json");
+}
+
+Run::Run(const std::string& sceneText, const char* name)
+    : dir_(std::filesystem::temp_directory_path() / ("creakwood-bench-" + std::to_string(::getpid()))), walk_(false) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / name) << sceneText;
+  Load(dir_ / name);
 }
 
 Run::Run(const std::filesystem::path& sceneFile)

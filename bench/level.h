@@ -26,8 +26,9 @@ struct LevelLayout {
 
 // The scene document as JSON text.
 std::string LevelScene(const LevelLayout& layout);
-// A flat scene of `objects` empty objects with one ticker each, for load-time scaling.
-std::string FlatScene(int objects);
+// A flat scene of `objects` empty objects with one component each (a ticker, for load-time scaling;
+// "BenchIdle", whose Update only counts, for the cost of a component call).
+std::string FlatScene(int objects, const std::string& component = "BenchTicker");
 
 // The game's component types plus the benchmark's ticker.
 const Registry& BenchRegistry();
@@ -39,6 +40,7 @@ class Run {
   // A generated level, or a scene file (the demo: assets/scenes/demo.json).
   explicit Run(const LevelLayout& layout);
   explicit Run(const std::filesystem::path& sceneFile);
+  Run(const std::string& sceneText, const char* fileName);  // a generated scene, standing still
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;

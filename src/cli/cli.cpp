@@ -165,10 +165,12 @@ int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
     Engine& engine = driver.engine();
     std::ostream* journalOut = journal.stream();
     bool echo = !a.quiet;  // off after the account: the scene's teardown goes to the journal file only
-    engine.journal().SetListener([&, journalOut](const nlohmann::ordered_json& e) {
-      if (journalOut) *journalOut << e.dump() << '\n';
-      if (echo) PrintEvent(out, e);
-    });
+    // Only when something reads it: the listener turns every event into JSON.
+    if (journalOut || echo)
+      engine.journal().SetListener([&, journalOut](const nlohmann::ordered_json& e) {
+        if (journalOut) *journalOut << e.dump() << '\n';
+        if (echo) PrintEvent(out, e);
+      });
     for (const auto& w : warnings) engine.Log(w);
     driver.RecordTo(record.stream());
     if (!a.sceneFile.empty())

@@ -188,8 +188,8 @@ void PhysicsWorld::Impl::Create() {
 }
 
 void PhysicsWorld::Impl::Destroy() {
-  for (auto& a : actors) RemoveFromBullet(*a);
-  actors.clear();
+  actors.ForEach([this](Actor& a) { RemoveFromBullet(a); });
+  actors.Clear();
   placedBy.clear();
   world.reset();
   solver.reset();
@@ -197,18 +197,18 @@ void PhysicsWorld::Impl::Destroy() {
   dispatcher.reset();
   config.reset();
   // Components normally left with their scene; anything still alive starts over.
-  for (Collider* c : knownColliders) {
-    delete c->internal;
-    c->internal = nullptr;
-  }
-  for (Rigidbody* b : knownBodies) {
-    delete b->internal;
-    b->internal = nullptr;
-  }
-  knownColliders.clear();
-  knownBodies.clear();
-  colliders.clear();
-  bodies.clear();
+  knownColliders.ForEach([](Collider& c) {
+    delete c.internal;
+    c.internal = nullptr;
+  });
+  knownBodies.ForEach([](Rigidbody& b) {
+    delete b.internal;
+    b.internal = nullptr;
+  });
+  knownColliders.Clear();
+  knownBodies.Clear();
+  colliders.Clear();
+  bodies.Clear();
   contacts.clear();
   events.clear();
   hits.clear();
@@ -225,6 +225,11 @@ void PhysicsWorld::Impl::Destroy() {
 void PhysicsWorld::Impl::Prepare() {
   if (!services.hasScene()) return;
   if (!world) Create();
+  actors.Squeeze();
+  colliders.Squeeze();
+  bodies.Squeeze();
+  knownColliders.Squeeze();
+  knownBodies.Squeeze();
   if (!settingsRead) {
     settingsRead = true;
     const auto& settings = services.scene().settings();
@@ -253,7 +258,7 @@ Collider::Internal& PhysicsWorld::Impl::StateOf(Collider& c) {
     c.internal->id = nextId++;
     c.internal->character = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.internal->standsAlone = c.internal->character || dynamic_cast<MeshCollider*>(&c) != nullptr;
-    knownColliders.push_back(&c);
+    knownColliders.Add(&c);
   }
   return *c.internal;
 }
@@ -262,7 +267,7 @@ Rigidbody::Internal& PhysicsWorld::Impl::StateOf(Rigidbody& b) {
   if (!b.internal) {
     b.internal = new Rigidbody::Internal;
     b.internal->world = this;
-    knownBodies.push_back(&b);
+    knownBodies.Add(&b);
   }
   return *b.internal;
 }
@@ -272,14 +277,14 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (s.inWorld) return;
   s.inWorld = true;
   s.actor = nullptr;
-  colliders.push_back(&c);
+  colliders.Add(&c);
   dirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (!c.internal || !c.internal->inWorld) return;
   c.internal->inWorld = false;
-  colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  colliders.Remove(&c);
   DetachFromActor(c);
   // Its contacts stay until the next step: back by then, it reports nothing new; still gone, the
   // pair is dropped without an exit.
@@ -297,7 +302,7 @@ void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
     if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
   for (QueuedHit& h : deliveringHits)
     if (hitOf(h)) h.hit.controller = nullptr;
-  knownColliders.erase(std::remove(knownColliders.begin(), knownColliders.end(), &c), knownColliders.end());
+  knownColliders.Remove(&c);
   delete c.internal;
   c.internal = nullptr;
 }
@@ -306,14 +311,14 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   auto& s = StateOf(b);
   if (s.inWorld) return;
   s.inWorld = true;
-  bodies.push_back(&b);
+  bodies.Add(&b);
   auto actor = std::make_unique<Actor>();
   actor->kind = Actor::Kind::kBody;
   actor->object = &b.gameObject();
   actor->body = &b;
   actor->rebuild = true;
   s.actor = actor.get();
-  actors.push_back(std::move(actor));
+  actors.Add(std::move(actor));
   Track(*s.actor);
   // Colliders already in the world that now belong to this body move over to it; only its own
   // subtree can hold them.
@@ -332,10 +337,11 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!b.internal || !b.internal->inWorld) return;
   b.internal->inWorld = false;
-  bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
+  bodies.Remove(&b);
   std::vector<Actor*> gone;
-  for (auto& a : actors)
-    if (a->body == &b) gone.push_back(a.get());
+  actors.ForEach([&](Actor& a) {
+    if (a.body == &b) gone.push_back(&a);
+  });
   for (Actor* a : gone) DestroyActor(a);
   b.internal->actor = nullptr;
   dirty = true;
@@ -344,7 +350,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
 void PhysicsWorld::Impl::ForgetBody(Rigidbody& b) {
   if (!b.internal) return;
   RemoveBody(b);
-  knownBodies.erase(std::remove(knownBodies.begin(), knownBodies.end(), &b), knownBodies.end());
+  knownBodies.Remove(&b);
   delete b.internal;
   b.internal = nullptr;
 }
@@ -377,8 +383,7 @@ void PhysicsWorld::Impl::DestroyActor(Actor* a) {
       if (c->internal->inWorld) dirty = true;  // placed again on its own
     }
   if (a->kind == Actor::Kind::kBody && a->body->internal && a->body->internal->actor == a) a->body->internal->actor = nullptr;
-  actors.erase(std::remove_if(actors.begin(), actors.end(), [a](const std::unique_ptr<Actor>& p) { return p.get() == a; }),
-               actors.end());
+  actors.Remove(a);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -393,10 +398,10 @@ Rigidbody* PhysicsWorld::Impl::OwnerBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::PlacePending() {
-  for (std::size_t i = 0; i < colliders.size(); ++i)
-    if (!colliders[i]->internal->actor) PlaceCollider(*colliders[i]);
-  for (std::size_t i = 0; i < actors.size(); ++i)
-    if (actors[i]->kind == Actor::Kind::kBody && actors[i]->rebuild) BuildBody(*actors[i]);
+  for (std::size_t i = 0; i < colliders.span(); ++i)
+    if (Collider* c = colliders[i]; c && !c->internal->actor) PlaceCollider(*c);
+  for (std::size_t i = 0; i < actors.span(); ++i)
+    if (Actor* a = actors[i].get(); a && a->kind == Actor::Kind::kBody && a->rebuild) BuildBody(*a);
 }
 
 void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
@@ -418,10 +423,11 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
   } else {
     actor->kind = Actor::Kind::kStatic;
   }
-  c.internal->actor = actor.get();
-  actors.push_back(std::move(actor));
-  Track(*actors.back());
-  BuildSingle(*actors.back());
+  Actor& placed = *actor;
+  c.internal->actor = &placed;
+  actors.Add(std::move(actor));
+  Track(placed);
+  BuildSingle(placed);
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(Collider& c, Vec3 scale, Actor& owner) {
@@ -591,15 +597,15 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
 }
 
 void PhysicsWorld::Impl::CheckBodySettings() {
-  for (Rigidbody* b : bodies) {
-    const auto& s = *b->internal;
-    if (!s.actor || s.actor->rebuild) continue;
-    if (s.appliedMass != b->mass || s.appliedKinematic != b->isKinematic || s.appliedGravity != b->useGravity ||
-        s.appliedDrag != b->drag || s.appliedAngularDrag != b->angularDrag) {
+  bodies.ForEach([this](Rigidbody& b) {
+    const auto& s = *b.internal;
+    if (!s.actor || s.actor->rebuild) return;
+    if (s.appliedMass != b.mass || s.appliedKinematic != b.isKinematic || s.appliedGravity != b.useGravity ||
+        s.appliedDrag != b.drag || s.appliedAngularDrag != b.angularDrag) {
       s.actor->rebuild = true;
       dirty = true;
     }
-  }
+  });
 }
 
 void PhysicsWorld::Impl::AddToBullet(Actor& a) {
@@ -666,14 +672,14 @@ void PhysicsWorld::Impl::Untrack(Actor& a) {
 
 // Colliders re-parented onto or off a body are placed again.
 void PhysicsWorld::Impl::ResolveOwners() {
-  for (Collider* c : colliders) {
-    Actor* a = c->internal->actor;
-    if (!a || a->kind == Actor::Kind::kCharacter) continue;
-    if (OwnerBody(*c) != a->body) {
-      DetachFromActor(*c);
+  colliders.ForEach([this](Collider& c) {
+    Actor* a = c.internal->actor;
+    if (!a || a->kind == Actor::Kind::kCharacter) return;
+    if (OwnerBody(c) != a->body) {
+      DetachFromActor(c);
       dirty = true;
     }
-  }
+  });
 }
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
@@ -774,10 +780,10 @@ void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
 
 void PhysicsWorld::Impl::WriteBackBodies() {
   // Triggers carried by the bodies follow them at the next sync: their objects are marked moved.
-  for (Rigidbody* rb : bodies) {
-    Actor* a = rb->internal->actor;
+  bodies.ForEach([this](Rigidbody& rb) {
+    Actor* a = rb.internal->actor;
     btRigidBody* body = a ? a->rigidBody() : nullptr;
-    if (!body || a->kinematic || !a->inBullet || !body->isActive()) continue;
+    if (!body || a->kinematic || !a->inBullet || !body->isActive()) return;
     ++revision;
     const btTransform& t = body->getWorldTransform();
     Transform& tr = a->object->transform();
@@ -785,7 +791,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     tr.SetRotation(ToQuat(t.getRotation()));
     a->placedPosition = tr.position();
     a->placedRotation = tr.rotation();
-  }
+  });
 }
 
 // --- Contacts and events -------------------------------------------------------------------------
