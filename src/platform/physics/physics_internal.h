@@ -126,6 +126,9 @@ struct MoveMemo {
   int flags = 0;
   std::vector<ControllerColliderHit> hits;
   bool valid = false;
+  // Everything the move's sweeps and tests could have met lies inside these bounds: changes of the
+  // world elsewhere (a granny walking in another room) leave the answer as it was.
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
 struct Collider::Internal {
@@ -297,8 +300,20 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   std::uint64_t nextHitOrder = 1;
   // Bumped by anything that can change what a query or a sweep finds: objects added, removed or
-  // moved, bodies moved by a step.
+  // moved, bodies moved by a step. Each bump logs the bounds it touched, the last kChangeLog of them.
   std::uint64_t revision = 1;
+  struct Change {
+    std::uint64_t revision;
+    const Actor* actor;
+    btVector3 lo, hi;
+  };
+  static constexpr std::size_t kChangeLog = 64;
+  Change changes[kChangeLog] = {};
+  // Bumps the revision for a change to the actor's bounds at `t` (and at `also`, where it was).
+  void Changed(const Actor& a, const btTransform& t, const btTransform* also = nullptr);
+  // Whether anything but `self` changed within the bounds since `since`; true when the log has
+  // already forgotten some of those changes.
+  bool ChangedNear(std::uint64_t since, const Actor* self, const btVector3& lo, const btVector3& hi) const;
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<ContactPair> contacts;  // sorted by key

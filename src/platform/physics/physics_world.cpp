@@ -621,13 +621,43 @@ void PhysicsWorld::Impl::AddToBullet(Actor& a) {
   }
   if (a.kind != Actor::Kind::kStatic) world->AddMover(a.bullet.get());
   a.inBullet = true;
+  Changed(a, a.bullet->getWorldTransform());
+}
+
+void PhysicsWorld::Impl::Changed(const Actor& a, const btTransform& t, const btTransform* also) {
+  Change& c = changes[revision % kChangeLog];
   ++revision;
+  c.revision = revision;
+  c.actor = &a;
+  const btCollisionShape* shape = a.bullet ? a.bullet->getCollisionShape() : nullptr;
+  if (!shape) {  // bounds unknown: everywhere
+    c.lo.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    c.hi.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    return;
+  }
+  shape->getAabb(t, c.lo, c.hi);
+  if (also) {
+    btVector3 lo, hi;
+    shape->getAabb(*also, lo, hi);
+    c.lo.setMin(lo);
+    c.hi.setMax(hi);
+  }
+}
+
+bool PhysicsWorld::Impl::ChangedNear(std::uint64_t since, const Actor* self, const btVector3& lo, const btVector3& hi) const {
+  if (since > revision) return true;
+  if (revision - since > kChangeLog) return true;
+  for (std::uint64_t r = since + 1; r <= revision; ++r) {
+    const Change& c = changes[(r - 1) % kChangeLog];
+    if (c.actor != self && TestAabbAgainstAabb2(lo, hi, c.lo, c.hi)) return true;
+  }
+  return false;
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
   if (!a.inBullet || !world) return;
   if (a.kind != Actor::Kind::kStatic) world->RemoveMover(a.bullet.get());
-  ++revision;
+  Changed(a, a.bullet->getWorldTransform());
   if (auto* body = a.rigidBody())
     world->removeRigidBody(body);
   else
@@ -733,7 +763,8 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     return;
   }
   const btTransform t(ToBt(rotation), ToBt(position));
-  ++revision;
+  const btTransform was = a.bullet->getWorldTransform();
+  Changed(a, t, &was);
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
   const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
   if (wakes) WakeBodiesNear(*a.bullet);
@@ -770,6 +801,12 @@ struct WakeCallback : btBroadphaseAabbCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
+  // Only sleeping dynamic bodies are woken: with none asleep, the tree search finds nothing to do.
+  bool anyAsleep = false;
+  const auto& movers = world->getNonStaticRigidBodies();
+  for (int i = 0; i < movers.size() && !anyAsleep; ++i)
+    anyAsleep = !movers[i]->isStaticOrKinematicObject() && !movers[i]->isActive();
+  if (!anyAsleep) return;
   WakeCallback cb;
   moved.getCollisionShape()->getAabb(moved.getWorldTransform(), cb.lo, cb.hi);
   const btVector3 margin(0.5f, 0.5f, 0.5f);
@@ -784,8 +821,9 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     Actor* a = rb.internal->actor;
     btRigidBody* body = a ? a->rigidBody() : nullptr;
     if (!body || a->kinematic || !a->inBullet || !body->isActive()) return;
-    ++revision;
     const btTransform& t = body->getWorldTransform();
+    const btTransform was(ToBt(a->placedRotation), ToBt(a->placedPosition));
+    Changed(*a, t, &was);
     Transform& tr = a->object->transform();
     tr.SetPosition(ToVec(t.getOrigin()));
     tr.SetRotation(ToQuat(t.getRotation()));
