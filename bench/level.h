@@ -22,6 +22,11 @@ struct LevelLayout {
   int triggers = 10;     // trigger volumes, some on the player's loop
   int tickers = 150;     // components with a per-frame Update
   std::uint32_t seed = 7;
+  // Grannies in classic mode, spread over the rooms with their five landmarks and a crowd slot
+  // each. Unsighted, the player's head carries no "PlayerHead" tag: every granny still casts her
+  // sight ray whenever the cheap tests pass, but none sees him, so they patrol and never catch.
+  int grannies = 0;
+  bool sighted = false;
 };
 
 // The scene document as JSON text.
@@ -60,6 +65,7 @@ class Run {
   std::unique_ptr<HeadlessDriver> driver_;
   double loadSeconds_ = 0;
   bool walk_ = true;
+  bool classic_ = false;  // grannies: classic mode
   FixedJoystick* stick_ = nullptr;
   FirstPersonController* body_ = nullptr;
 };
