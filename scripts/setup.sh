@@ -11,6 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libbullet-dev librecast-dev nlohmann-json3-dev libcli11-dev libglm-dev
           libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libsdl2-dev libimgui-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core fonts-vlgothic
+          fonts-font-awesome
           clang-14 libclang-rt-14-dev)  # clang and libFuzzer's runtime for scripts/fuzz.sh
 missing=()
 for p in "${packages[@]}"; do

@@ -9,12 +9,12 @@
 // captured vectors are overwritten at start.
 
 #include "enemies/pursuer.h"
+#include "state/pursuer_calls.h"
 
 namespace cw {
 
-class HumanMa : public Pursuer {
+class HumanMa : public Pursuer, public HumanMaShared {
  public:
-  static inline Vec3 PositionGo{0};   // her goal point; other components write it to call her
   static inline Vec3 PositionOld{0};  // her position at the end of the last frame
   static void ResetClassFields();
 

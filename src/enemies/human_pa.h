@@ -8,15 +8,14 @@
 // TimerAttackOfftime, TimerSee, AngleSee.
 
 #include "enemies/pursuer.h"
+#include "state/pursuer_calls.h"
 
 namespace cw {
 
-class HumanPa : public Pursuer {
+class HumanPa : public Pursuer, public HumanPaShared {
  public:
   static inline Vec3 PositionGo{0};
   static inline Vec3 PositionOld{0};
-  static inline bool CameraPosition = true;  // he stands within 1.0 of home in state 0
-  static inline int State2 = 0;              // a zone sets 1 to send him to the player
   static void ResetClassFields();
 
   Vec3 DefaultPosition{0};  // the home point

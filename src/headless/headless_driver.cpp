@@ -1,5 +1,7 @@
 #include "headless/headless_driver.h"
 
+#include "headless/autopilot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,15 +9,17 @@
 #include <ostream>
 
 #include "game/game.h"
+#include "platform/ads.h"
 #include "platform/device/device.h"
 #include "platform/device/settings.h"
 #include "platform/media/media.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/net.h"
 #include "platform/physics.h"
+#include "platform/push.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
-#include "player/fixed_touch_field.h"
 #include "player/joystick.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
@@ -29,15 +33,6 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "creakwood";
   return std::filesystem::current_path() / ".creakwood";
-}
-
-std::uint64_t StateHash(const nlohmann::ordered_json& dump) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : dump.dump()) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 const std::vector<VerbSpec>& ScriptVerbs() {
@@ -62,14 +57,20 @@ const std::vector<VerbSpec>& ScriptVerbs() {
   return verbs;
 }
 
-HeadlessDriver::HeadlessDriver(RunOptions options) : options_(std::move(options)) {
-  if (options_.freshProcess) ResetClassFields();
+namespace {
+std::unique_ptr<Engine> MakeEngine(const RunOptions& options) {
+  if (options.freshProcess) ResetClassFields();
   EngineConfig config;
-  config.assetsDir = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
-  config.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-  config.seed = options_.seed;
-  engine_ = std::make_unique<Engine>(options_.registry ? *options_.registry : GameRegistry(), config);
-  engine_->settings().LoadFile(config.assetsDir / "settings.json");
+  config.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
+  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  config.seed = options.seed;
+  return std::make_unique<Engine>(options.registry ? *options.registry : GameRegistry(), config);
+}
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(RunOptions options)
+    : options_(std::move(options)), engine_(MakeEngine(options_)), fingers_(engine_->input()) {
+  engine_->settings().LoadFile(engine_->config().assetsDir / "settings.json");
   for (auto& [k, v] : options_.settings) engine_->settings().Set(k, v);
   if (auto id = engine_->settings().Find("applicationIdentifier")) engine_->device().SetApplicationIdentifier(*id);
   if (!options_.language.empty()) engine_->device().SetSystemLanguage(options_.language);
@@ -96,7 +97,7 @@ bool HeadlessDriver::Due(const ScriptStep& step) const {
 }
 
 void HeadlessDriver::Step(float dt) {
-  MoveFingers();
+  fingers_.ApplyDrags();
   while (nextStep_ < script_.size() && Due(script_[nextStep_])) Execute(script_[nextStep_++]);
   for (std::size_t i = 0; i < perFrame_.size();) {
     if (perFrame_[i](*this, dt))
@@ -240,24 +241,24 @@ void HeadlessDriver::TapEach(const ScriptStep& step) {
 }
 
 void HeadlessDriver::Touch(const ScriptStep& step) {
-  if (scriptFinger_) LiftFinger(*scriptFinger_);
-  scriptFinger_ = PutFingerDown(Vec2(step.numbers[0], step.numbers[1]));
+  if (scriptFinger_) fingers_.Lift(*scriptFinger_);
+  scriptFinger_ = fingers_.PutDown(Vec2(step.numbers[0], step.numbers[1]));
 }
 
 void HeadlessDriver::Untouch(const ScriptStep&) {
-  if (scriptFinger_) LiftFinger(*scriptFinger_);
+  if (scriptFinger_) fingers_.Lift(*scriptFinger_);
   scriptFinger_.reset();
 }
 
 void HeadlessDriver::Drag(const ScriptStep& step) {
-  Finger* f = scriptFinger_ ? FindFinger(*scriptFinger_) : nullptr;
+  Fingers::Finger* f = scriptFinger_ ? fingers_.Find(*scriptFinger_) : nullptr;
   if (!f) throw std::runtime_error(step.where() + "drag needs a finger on the screen (touch X Y first)");
   f->dragPerFrame = Vec2(step.numbers[0], step.numbers[1]);
 }
 
 void HeadlessDriver::JoystickVerb(const ScriptStep& step) {
   try {
-    Joystick(*engine_).SetInput(Vec2(step.numbers[0], step.numbers[1]));
+    SceneJoystick(*engine_).SetInput(Vec2(step.numbers[0], step.numbers[1]));
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(step.where() + e.what());
   }
@@ -279,193 +280,141 @@ void HeadlessDriver::Set(const ScriptStep& step) {
 
 void HeadlessDriver::Language(const ScriptStep& step) { engine_->device().SetSystemLanguage(step.args[0]); }
 
-FixedJoystick& HeadlessDriver::Joystick(Engine& e) {
-  GameObject* o = e.Find("Fixed Joystick");
-  FixedJoystick* j = o ? o->GetComponent<FixedJoystick>() : nullptr;
-  if (!j) throw std::runtime_error("no active \"Fixed Joystick\" with a joystick in this scene");
-  return *j;
+void HeadlessDriver::WalkTo(const ScriptStep& step) {
+  const std::string& target = step.args[0];
+  if (!engine_->hasScene() || !engine_->scene().FindIncludingInactive(target))
+    throw std::runtime_error(step.where() + "walkto: no object named '" + target + "'");
+  auto pilot = std::make_shared<Autopilot>(target, step.where(), engine_->time());
+  perFrame_.push_back([pilot](HeadlessDriver& d, float dt) { return pilot->Steer(d.engine(), d.fingers_, dt); });
 }
-
-// --- Fingers -----------------------------------------------------------------------------------
-
-HeadlessDriver::Finger* HeadlessDriver::FindFinger(int id) {
-  for (Finger& f : fingers_)
-    if (f.id == id) return &f;
-  return nullptr;
-}
-
-void HeadlessDriver::PublishTouches() {
-  std::vector<cw::Touch> touches;
-  for (const Finger& f : fingers_) touches.push_back({f.id, f.position});
-  engine_->input().SetTouches(std::move(touches));
-}
-
-int HeadlessDriver::PutFingerDown(Vec2 position) {
-  int id = 0;
-  while (FindFinger(id)) ++id;
-  auto at = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id > id; });
-  fingers_.insert(at, Finger{id, position});
-  PublishTouches();
-  engine_->input().QueuePointerDown(id, position);
-  return id;
-}
-
-void HeadlessDriver::LiftFinger(int id) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
-  if (it == fingers_.end()) return;
-  engine_->input().QueuePointerUp(id, it->position);
-  fingers_.erase(it);
-  PublishTouches();
-}
-
-void HeadlessDriver::MoveFingers() {
-  bool moved = false;
-  for (Finger& f : fingers_)
-    if (f.dragPerFrame != Vec2(0)) {
-      f.position += f.dragPerFrame;
-      moved = true;
-    }
-  if (moved) PublishTouches();
-}
-
-// --- The autopilot -----------------------------------------------------------------------------
 
 namespace {
-// A screen point whose topmost UI element is the look field, or nullopt when the scene has none.
-std::optional<Vec2> LookFieldPoint(Engine& e) {
-  const Vec2 screen = e.input().screenSize();
-  for (int row = 1; row < 8; ++row)
-    for (int col = 15; col >= 1; --col) {
-      const Vec2 p{screen.x * col / 16.0f, screen.y * row / 8.0f};
-      for (GameObject* o = e.input().RaycastUi(e, p); o; o = o->parent())
-        if (o->GetComponent<FixedTouchField>()) return p;
+void WriteVec3(ValueSink& out, Vec3 v) { out.Floats({v.x, v.y, v.z}); }
+
+// A component as the scene file gives it: its type, enabled flag, and every field and piece of
+// public state under the scene's keys.
+void WriteComponent(const Component& c, ValueSink& out) {
+  out.BeginObject();
+  out.Key("type");
+  out.String(c.typeName());
+  out.Key("enabled");
+  out.Bool(c.enabled());
+  out.Key("fields");
+  out.BeginObject();
+  for (const auto* table : {&c.type().fields, &c.type().state})
+    for (const auto& [key, field] : *table) {
+      if (!field.get) continue;
+      out.Key(key);
+      field.get(c, out);
     }
-  return std::nullopt;
+  out.EndObject();
+  out.EndObject();
+}
+
+void WriteObject(const GameObject& o, ValueSink& out) {
+  out.BeginObject();
+  out.Key("name");
+  out.String(o.name());
+  out.Key("tag");
+  out.String(o.tag());
+  out.Key("active");
+  out.Bool(o.activeSelf());
+  out.Key("activeInHierarchy");
+  out.Bool(o.activeInHierarchy());
+  if (o.parent()) {
+    out.Key("parent");
+    out.String(o.parent()->name());
+  }
+  out.Key("position");
+  WriteVec3(out, o.transform().position());
+  out.Key("rotation");
+  WriteVec3(out, o.transform().eulerAngles());
+  if (auto* t = o.GetComponent<Text>()) {
+    out.Key("text");
+    out.String(t->text);
+  } else if (auto* m = o.GetComponent<TextMesh>()) {
+    out.Key("text");
+    out.String(m->text);
+  }
+  out.Key("components");
+  out.BeginArray();
+  for (const auto& c : o.components()) WriteComponent(*c, out);
+  out.EndArray();
+  out.EndObject();
+}
+
+// Class-level fields grouped by class, in the order each class declared them.
+void WriteClassFields(const Registry& registry, ValueSink& out) {
+  out.BeginObject();
+  const auto& fields = registry.classFields();
+  std::vector<std::string> classes;
+  for (const ClassField& f : fields)
+    if (std::find(classes.begin(), classes.end(), f.className) == classes.end()) classes.push_back(f.className);
+  for (const std::string& name : classes) {
+    out.Key(name);
+    out.BeginObject();
+    for (const ClassField& f : fields)
+      if (f.className == name) {
+        out.Key(f.key);
+        f.get(out);
+      }
+    out.EndObject();
+  }
+  out.EndObject();
 }
 }  // namespace
 
-// The autopilot walks the player along a navmesh path as a player would: a finger on the look field
-// turns the view toward the next corner and the joystick pushes, until the player is within reach
-// of the object or 30 s have passed.
-void HeadlessDriver::WalkTo(const ScriptStep& step) {
-  constexpr float kArrive = 1.5f, kGiveUp = 30.0f, kTurnRate = 360.0f, kFingerTravel = 400.0f;
-  // Re-planned on this cadence, or at once when the goal moves; in between the corners stand.
-  constexpr float kRepath = 0.5f, kGoalMoved = 0.1f;
-  const std::string target = step.args[0];
-  if (!engine_->hasScene() || !engine_->scene().FindIncludingInactive(target))
-    throw std::runtime_error(step.where() + "walkto: no object named '" + target + "'");
-  const std::string where = step.where();
-  const float startedAt = engine_->time();
-  struct Walk {
-    std::optional<int> finger;  // on the look field
-    Vec2 fingerStart{0};
-    std::vector<Vec3> corners;
-    std::size_t next = 0;
-    Vec3 pathGoal{0};
-    float pathAge = kRepath;
-  };
-  auto walk = std::make_shared<Walk>();
-  perFrame_.push_back([=, this](HeadlessDriver& d, float dt) {
-    Engine& e = d.engine();
-    GameObject* player = e.Find("FPSController");
-    GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target) : nullptr;
-    auto liftLook = [&] {
-      if (walk->finger) LiftFinger(*walk->finger);
-      walk->finger.reset();
-    };
-    auto stop = [&](const std::string& why) {
-      liftLook();
-      if (GameObject* j = e.Find("Fixed Joystick"))
-        if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
-      if (!why.empty()) e.Log(where + "walkto " + target + ": " + why);
-      return false;
-    };
-    if (!player || !goal) return stop("no player rig or no object to walk to");
-    const Vec3 from = player->transform().position();
-    Vec3 to = goal->transform().position();
-    Vec3 flat = to - from;
-    flat.y = 0;
-    if (Magnitude(flat) <= kArrive) return stop("");
-    if (e.time() - startedAt >= kGiveUp) return stop("gave up after 30 s");
-    walk->pathAge += dt;
-    if (walk->pathAge >= kRepath || Distance(to, walk->pathGoal) > kGoalMoved) {
-      // A partial path (goal unreachable) still leads as close as the mesh allows; from its end the
-      // player walks straight on, as through a doorway the mesh counts shut (a code door it opened).
-      // The path starts under the player's feet: from the body's middle, a stair's tread is farther
-      // than the floor beside the stairwell, and the path would lead back round the rail.
-      Vec3 feet = from;
-      if (auto* capsule = player->GetComponent<CharacterController>()) feet.y -= capsule->height / 2 - 0.05f;
-      const bool whole = e.navigation().FindPath(feet, to, walk->corners);
-      Vec3 toEnd = walk->corners.empty() ? Vec3(0) : walk->corners.back() - from;
-      toEnd.y = 0;
-      if (!whole && Magnitude(toEnd) < 1.0f) walk->corners.clear();
-      walk->pathGoal = to;
-      walk->pathAge = 0;
-      walk->next = 0;
-    }
-    // Head for the first corner not yet within reach.
-    auto reached = [&](Vec3 c) { return Magnitude(Vec3(c.x - from.x, 0, c.z - from.z)) <= 0.3f; };
-    while (walk->next < walk->corners.size() && reached(walk->corners[walk->next])) ++walk->next;
-    Vec3 dir = (walk->next < walk->corners.size() ? walk->corners[walk->next] : to) - from;
-    dir.y = 0;
-    dir = Normalized(dir);
-    if (Magnitude(dir) == 0) return stop("");
-    // Turn toward the path, at most kTurnRate degrees a second, by sliding a finger on the look
-    // field; a finger that has travelled far is lifted and put back down on the next frame.
-    const Quat facing = player->transform().rotation();
-    const float want = glm::degrees(std::atan2(dir.x, dir.z));
-    const float have = glm::degrees(std::atan2(Forward(facing).x, Forward(facing).z));
-    const float maxTurn = kTurnRate * dt;
-    const float delta = std::clamp(std::remainder(want - have, 360.0f), -maxTurn, maxTurn);
-    const float sensitivity = VariblesGlobal::Sensitivity;
-    if (Finger* f = walk->finger ? FindFinger(*walk->finger) : nullptr) {
-      if (std::abs(f->position.x - walk->fingerStart.x) > kFingerTravel)
-        liftLook();
-      else if (sensitivity > 0 && std::abs(delta) > 1e-3f) {
-        f->position.x += delta / sensitivity;
-        PublishTouches();
-      }
-    } else if (std::abs(delta) > 1e-3f) {
-      walk->finger.reset();
-      if (auto p = LookFieldPoint(e)) {
-        walk->fingerStart = *p;
-        walk->finger = PutFingerDown(*p);
-      }
-    }
-    Vec2 stick{glm::dot(dir, Right(facing)), glm::dot(dir, Forward(facing))};
-    Joystick(e).SetInput(Magnitude(Vec3(stick, 0)) > 0 ? stick / std::max(1.0f, glm::length(stick)) : Vec2(0));
-    return true;
-  });
+void HeadlessDriver::WriteState(ValueSink& out) {
+  out.BeginObject();
+  out.Key("scene");
+  out.String(engine_->activeSceneName());
+  out.Key("frame");
+  out.Int(engine_->frameCount());
+  out.Key("time");
+  out.Float(engine_->time());
+  out.Key("VariblesGlobal");
+  out.Json(VariblesGlobal::ToJson());
+  out.Key("VariblesGlobalText");
+  out.BeginObject();
+  for (const auto& name : VariblesGlobalText::SlotNames()) {
+    out.Key(name);
+    out.String(*VariblesGlobalText::Slot(name));
+  }
+  out.EndObject();
+  out.Key("classes");
+  WriteClassFields(engine_->registry(), out);
+  out.Key("objects");
+  out.BeginArray();
+  if (engine_->hasScene())
+    for (GameObject* o : engine_->scene().AllObjects()) WriteObject(*o, out);
+  out.EndArray();
+  out.EndObject();
 }
 
 nlohmann::ordered_json HeadlessDriver::Dump() {
-  nlohmann::ordered_json out;
-  out["scene"] = engine_->activeSceneName();
-  out["frame"] = engine_->frameCount();
-  out["time"] = ShortestDouble(engine_->time());
-  out["VariblesGlobal"] = VariblesGlobal::ToJson();
-  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-  for (const auto& name : VariblesGlobalText::SlotNames()) texts[name] = *VariblesGlobalText::Slot(name);
-  out["VariblesGlobalText"] = texts;
-  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-  if (engine_->hasScene())
-    for (GameObject* o : engine_->scene().AllObjects()) {
-      nlohmann::ordered_json j;
-      j["name"] = o->name();
-      j["tag"] = o->tag();
-      j["active"] = o->activeSelf();
-      j["activeInHierarchy"] = o->activeInHierarchy();
-      if (o->parent()) j["parent"] = o->parent()->name();
-      const Vec3 p = o->transform().position();
-      const Vec3 r = o->transform().eulerAngles();
-      j["position"] = {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)};
-      j["rotation"] = {ShortestDouble(r.x), ShortestDouble(r.y), ShortestDouble(r.z)};
-      if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
-      else if (auto* m = o->GetComponent<TextMesh>()) j["text"] = m->text;
-      objects.push_back(std::move(j));
-    }
-  out["objects"] = std::move(objects);
-  return out;
+  JsonSink sink;
+  WriteState(sink);
+  return std::move(sink.value());
+}
+
+std::uint64_t HeadlessDriver::StateHash() {
+  HashSink sink;
+  WriteState(sink);
+  // What a replay must match that a tester need not read: the clock, the generator, the SDKs'
+  // answers still owed, the probes, the fingers and the script's place.
+  engine_->WriteFrameState(sink);
+  Advert::WriteAll(sink);
+  PushSdk::Instance().WriteState(sink);
+  engine_->probes().WriteState(sink);
+  sink.BeginArray();
+  for (const Fingers::Finger& f : fingers_.down()) {
+    sink.Int(f.id);
+    sink.Floats({f.position.x, f.position.y, f.dragPerFrame.x, f.dragPerFrame.y});
+  }
+  sink.Int(static_cast<std::int64_t>(nextStep_));
+  sink.Int(static_cast<std::int64_t>(perFrame_.size()));
+  sink.EndArray();
+  return sink.value();
 }
 
 Script ReadRecording(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "headless/fingers.h"
 #include "headless/script.h"
 #include "platform/engine/engine.h"
 
@@ -42,10 +43,6 @@ class ScriptFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// FNV-1a over the dump's text: equal states hash equal on every machine.
-std::uint64_t StateHash(const nlohmann::ordered_json& dump);
-
-class FixedJoystick;
 
 class HeadlessDriver {
  public:
@@ -81,8 +78,14 @@ class HeadlessDriver {
   // Called after every frame; what it throws ends the stepping.
   void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
-  // The state block, the text slots, the active scene and every object.
+  // The state block, the text slots, the class-level fields, the active scene and every object
+  // with each component's fields (docs/scenes.md, The dump).
   nlohmann::ordered_json Dump();
+  // The values of everything Dump shows and of what determinism needs besides (the clock, the
+  // generator, answers the SDKs and the probes still owe, the fingers): equal on every machine.
+  std::uint64_t StateHash();
+  // The walk both use.
+  void WriteState(ValueSink& out);
 
   // Hooks for verbs that need frames of their own (the autopilot): called before each frame.
   std::vector<std::function<bool(HeadlessDriver&, float dt)>>& perFrame() { return perFrame_; }
@@ -104,25 +107,14 @@ class HeadlessDriver {
   void Language(const ScriptStep& step);
 
  private:
-  struct Finger {
-    int id;
-    Vec2 position;
-    Vec2 dragPerFrame{0};
-  };
-  FixedJoystick& Joystick(Engine& e);
-  void MoveFingers();
-  void PublishTouches();
-  int PutFingerDown(Vec2 position);
-  void LiftFinger(int id);
-  Finger* FindFinger(int id);
   bool Due(const ScriptStep& step) const;
   void ApplyPrefs();
 
   RunOptions options_;
-  std::vector<Finger> fingers_;  // in id order
-  std::optional<int> scriptFinger_;
-  bool prefsApplied_ = false;  // the finger of touch/drag/untouch
   std::unique_ptr<Engine> engine_;
+  Fingers fingers_;
+  std::optional<int> scriptFinger_;  // the finger of touch/drag/untouch
+  bool prefsApplied_ = false;
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;

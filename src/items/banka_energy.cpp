@@ -4,9 +4,9 @@
 
 #include "common/on_canvas.h"
 #include "common/sound.h"
-#include "items/hint.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 

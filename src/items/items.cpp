@@ -1,7 +1,6 @@
 #include "items/items.h"
 
 #include "items/banka_energy.h"
-#include "items/hint.h"
 #include "items/pickup.h"
 #include "items/stun_pistol.h"
 #include "platform/engine.h"
@@ -9,7 +8,6 @@
 namespace cw {
 
 void RegisterItemsComponents(Registry& r) {
-  infoboxText::Register(r);
   PickUp::Register(r);
   BankaEnergy::Register(r);
   IcoBankaEnergy::Register(r);

@@ -1,5 +1,5 @@
 #pragma once
-// The items subsystem's component types: the pick-ups, the energy drink and the hint box.
+// The items subsystem's component types: the pick-ups, the energy drink and the stun pistol.
 // Items keep no class-level fields of their own.
 
 namespace cw {

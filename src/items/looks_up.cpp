@@ -10,7 +10,6 @@ void AddItemsLookUps(SceneContract& c) {
   c.Add("Gvozi", pickUp);
   c.Add("BankaEnergy", {.names = {"FPSController", "Canvas"},
                         .creates = {{"UI/infobox", "infobox"}, {"UI/IcoBankaEnergy", "IcoBankaEnergy"}}});
-  c.Add("infoboxText", {.names = {"infoboxText"}});
 }
 
 }  // namespace cw

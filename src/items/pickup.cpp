@@ -1,9 +1,9 @@
 #include "items/pickup.h"
 
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 

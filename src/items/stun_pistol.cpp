@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/sound.h"
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "platform/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/on_canvas.h"
 #include "common/sound.h"
-#include "enemies/human_ma.h"
-#include "items/hint.h"
 #include "platform/media.h"
 #include "platform/ui.h"
+#include "state/hint.h"
+#include "state/pursuer_calls.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 
@@ -43,7 +43,7 @@ void CameraHide::OnMouseUp() {
 void CameraHide::HideMe() {
   // 1. The noise may bring the granny.
   if (CallGrandMA && engine().random().Range(0, kCallDraw) == 0)
-    if (GameObject* player = Player.get()) HumanMa::PositionGo = player->transform().position();
+    if (GameObject* player = Player.get()) CallGrannyTo(player->transform().position());
   // 2. The come-out control, bound to this cabinet's camera.
   if (GameObject* control = CreateOnCanvas(engine(), "UI/icoShowMe", "icoShowMe"))
     if (auto* showMe = control->GetComponent<ShowMe>()) showMe->Cam = &gameObject();

@@ -6,6 +6,8 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include "ui/picture_looks.h"
+
 namespace cw {
 
 namespace {
@@ -47,7 +49,9 @@ void AddFile(const std::filesystem::path& file, std::set<char32_t>& out) {
 
 std::vector<char> ReadFont(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FontError("cannot read the font " + path.string() + " (fonts-dejavu-core and fonts-vlgothic provide it)");
+  if (!in)
+    throw FontError("cannot read the font " + path.string() +
+                    " (fonts-dejavu-core, fonts-vlgothic and fonts-font-awesome provide them)");
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 12) throw FontError("the font " + path.string() + " is empty or truncated");
   return bytes;
@@ -72,6 +76,13 @@ std::set<char32_t> CodePointsOf(const std::string& text) {
   return points;
 }
 
+std::set<char32_t> IconCodePoints() {
+  std::set<char32_t> points{kLockIcon};
+  for (const PictureLook& look : PictureLooks())
+    if (look.icon) points.insert(look.icon);
+  return points;
+}
+
 std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sources) {
   std::set<char32_t> points;
   for (char32_t c = 0x20; c < 0x7F; ++c) points.insert(c);
@@ -92,18 +103,22 @@ BuiltFonts BuildFonts(ImFontAtlas& atlas, const FontFiles& files, const std::set
   BuiltFonts built;
   auto latin = std::make_shared<std::vector<char>>(ReadFont(files.latin));
   auto japanese = std::make_shared<std::vector<char>>(ReadFont(files.japanese));
+  auto icons = std::make_shared<std::vector<char>>(ReadFont(files.icons));
   auto ranges = std::make_shared<std::vector<unsigned short>>();
+  auto iconRanges = std::make_shared<std::vector<unsigned short>>();
   for (char32_t cp : codePoints) {
     // Anything beyond the basic plane cannot be baked into 16-bit characters.
     if (cp > 0xFFFF) {
       built.missing.push_back(cp);
       continue;
     }
+    auto& into = IsIconCodePoint(cp) ? *iconRanges : *ranges;
     const auto c = static_cast<unsigned short>(cp);
-    if (!ranges->empty() && ranges->back() + 1 == c) ranges->back() = c;
-    else ranges->insert(ranges->end(), {c, c});
+    if (!into.empty() && into.back() + 1 == c) into.back() = c;
+    else into.insert(into.end(), {c, c});
   }
   ranges->push_back(0);
+  iconRanges->push_back(0);
 
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;
@@ -113,12 +128,20 @@ BuiltFonts BuildFonts(ImFontAtlas& atlas, const FontFiles& files, const std::set
   built.font = atlas.AddFontFromMemoryTTF(latin->data(), static_cast<int>(latin->size()), pixels, &config, ranges->data());
   config.MergeMode = true;  // only the glyphs DejaVu lacks come from VL Gothic
   atlas.AddFontFromMemoryTTF(japanese->data(), static_cast<int>(japanese->size()), pixels, &config, ranges->data());
+  if (iconRanges->size() > 1) {
+    // The icons alone, so the text fonts' own private glyphs never stand in for them.
+    ImFontConfig iconConfig = config;
+    iconConfig.GlyphMinAdvanceX = pixels;
+    atlas.AddFontFromMemoryTTF(icons->data(), static_cast<int>(icons->size()), pixels, &iconConfig, iconRanges->data());
+  }
   if (!built.font || !atlas.Build()) throw FontError("cannot build the font atlas from " + files.latin.string() + " and " +
                                                      files.japanese.string());
   built.bakedPixels = pixels;
   built.latinBytes = std::move(latin);
   built.japaneseBytes = std::move(japanese);
+  built.iconBytes = std::move(icons);
   built.ranges = std::move(ranges);
+  built.iconRanges = std::move(iconRanges);
   for (char32_t cp : codePoints)
     if (cp <= 0xFFFF && !built.font->FindGlyphNoFallback(static_cast<ImWchar>(cp))) built.missing.push_back(cp);
   return built;

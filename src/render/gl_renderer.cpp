@@ -1,7 +1,6 @@
 #include "render/gl_renderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "render/gl.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,7 +12,7 @@
 namespace cw {
 
 namespace {
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -27,7 +26,7 @@ void main() {
 
 // Flat shading from the screen-space derivatives: the shapes need no normals, and a face is lit
 // from whichever side the eye sees it.
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -53,7 +52,8 @@ void main() {
 
 unsigned Compile(GLenum kind, const char* source) {
   const unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {kGlslHeader, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

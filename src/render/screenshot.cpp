@@ -1,7 +1,6 @@
 #include "render/screenshot.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
+#include "render/gl.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -4,6 +4,9 @@
 
 #include <imgui.h>
 
+#include "render/fonts.h"
+#include "ui/picture_looks.h"
+
 namespace cw {
 
 namespace {
@@ -50,30 +53,156 @@ void CentredText(ImDrawList& list, ImFont* font, float pixels, const UiRect& r, 
 }
 }  // namespace
 
-void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options) {
+namespace {
+std::string Where(const UiItem& item) { return item.object ? item.object->name() : std::string("?"); }
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// One line of `text` at most `pixels` tall, shrunk to fit `width`.
+float FitLine(ImFont* font, float pixels, float width, const std::string& text) {
+  const float w = font->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str()).x;
+  return w > width && w > 0 ? pixels * std::max(0.0f, width) / w : pixels;
+}
+
+bool HasGlyph(ImFont* font, char32_t c) { return c <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(c)); }
+
+// Whether a later item lies on an object below `item`'s: a surface shows its children.
+bool ShowsChildren(const std::vector<UiItem>& items, std::size_t index) {
+  const GameObject* surface = items[index].object;
+  for (std::size_t i = index + 1; i < items.size(); ++i)
+    for (const GameObject* o = items[i].object ? items[i].object->parent() : nullptr; o; o = o->parent())
+      if (o == surface) return true;
+  return false;
+}
+
+void Placeholder(ImDrawList& list, ImFont* font, const UiItem& item, Vec2 screen) {
+  const ImVec2 tl = TopLeft(item.rect, screen), br = BottomRight(item.rect, screen);
+  list.AddRectFilled(tl, br, IM_COL32(70, 20, 70, 200));
+  list.PushClipRect(tl, br, true);
+  for (float x = tl.x - item.rect.h; x < br.x; x += 24)
+    list.AddLine(ImVec2(x, br.y), ImVec2(x + item.rect.h, tl.y), IM_COL32(230, 60, 230, 140), 3);
+  list.PopClipRect();
+  list.AddRect(tl, br, IM_COL32(255, 120, 255, 255), 0, 0, 2);
+  const std::string name = item.content.empty() ? "?" : item.content;
+  const float pixels = FitLine(font, std::clamp(item.rect.h * 0.3f, 10.0f, 28.0f), item.rect.w - 8, name);
+  CentredText(list, font, pixels, item.rect, screen, IM_COL32(255, 255, 255, 255), name);
+}
+
+void IconPicture(ImDrawList& list, ImFont* font, const UiItem& item, const PictureLook& look, Vec2 screen) {
+  const UiRect& r = item.rect;
+  const ImVec2 tl = TopLeft(r, screen), br = BottomRight(r, screen);
+  const float fade = item.disabled ? 0.4f : 1.0f;
+  const float shade = item.pressed ? 0.6f : 1.0f;
+  Color fill = look.fill;
+  fill.a *= item.color.a * fade;
+  Color ink = Times(look.ink, item.color);
+  ink.a *= fade;
+  const float side = std::min(r.w, r.h);
+  const ImVec2 centre((tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f);
+  if (look.round) {
+    if (fill.a > 0) list.AddCircleFilled(centre, side * 0.5f, ToImColor(fill, shade));
+    if (fill.a > 0) list.AddCircle(centre, side * 0.5f, ToImColor({1, 1, 1, 0.35f * ink.a}), 0, 2);
+  } else if (fill.a > 0) {
+    const float rounding = side * 0.12f;
+    list.AddRectFilled(tl, br, ToImColor(fill, shade), rounding);
+    list.AddRect(tl, br, ToImColor({0, 0, 0, 0.6f * fill.a}), rounding, 0, item.pressed ? 3.0f : 1.5f);
+  }
+  if (look.selected)
+    list.AddRect(ImVec2(tl.x - 4, tl.y - 4), ImVec2(br.x + 4, br.y + 4), ToImColor({1, 0.92f, 0.6f, ink.a}), side * 0.15f, 0, 4);
+
+  const std::string word = look.slot ? *look.slot : std::string(look.word);
+  const std::string glyph = look.icon ? Utf8(look.icon) : std::string();
+  const ImU32 inkColour = ToImColor(ink, shade);
+  if (word.empty()) {
+    const float px = side * (look.round ? 0.55f : 0.6f);
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, glyph.c_str());
+    list.AddText(font, px, ImVec2(centre.x - size.x * 0.5f, centre.y - px * 0.5f), inkColour, glyph.c_str());
+  } else if (r.w >= 1.6f * r.h) {
+    // A row: the icon, then the word.
+    const float iconPx = r.h * 0.5f;
+    const float iconW = glyph.empty() ? 0 : font->CalcTextSizeA(iconPx, FLT_MAX, 0, glyph.c_str()).x + r.h * 0.2f;
+    const float wordPx = FitLine(font, r.h * 0.36f, r.w - iconW - r.h * 0.4f, word);
+    const float wordW = font->CalcTextSizeA(wordPx, FLT_MAX, 0, word.c_str()).x;
+    float x = centre.x - (iconW + wordW) * 0.5f;
+    if (!glyph.empty()) list.AddText(font, iconPx, ImVec2(x, centre.y - iconPx * 0.5f), inkColour, glyph.c_str());
+    x += iconW;
+    list.AddText(font, wordPx, ImVec2(x, centre.y - wordPx * 0.5f), inkColour, word.c_str());
+  } else {
+    // A column: the icon above, the word below.
+    const float iconPx = std::min(r.w * 0.5f, r.h * 0.4f);
+    const float wordPx = FitLine(font, std::min(r.h * 0.3f, r.w * 0.4f), r.w - 8, word);
+    const float total = (glyph.empty() ? 0 : iconPx * 1.1f) + wordPx;
+    float y = centre.y - total * 0.5f;
+    if (!glyph.empty()) {
+      const float w = font->CalcTextSizeA(iconPx, FLT_MAX, 0, glyph.c_str()).x;
+      list.AddText(font, iconPx, ImVec2(centre.x - w * 0.5f, y), inkColour, glyph.c_str());
+      y += iconPx * 1.1f;
+    }
+    const float w = font->CalcTextSizeA(wordPx, FLT_MAX, 0, word.c_str()).x;
+    list.AddText(font, wordPx, ImVec2(centre.x - w * 0.5f, y), inkColour, word.c_str());
+  }
+  if (item.disabled) {
+    const std::string lock = Utf8(kLockIcon);
+    const float px = std::max(12.0f, side * 0.3f);
+    list.AddText(font, px, ImVec2(br.x - px * 1.2f, tl.y + px * 0.2f), ToImColor({1, 1, 1, 0.9f}), lock.c_str());
+  }
+}
+
+// The widest line of a text as CentredText wraps it, and whether it leaves the screen.
+bool RunsOffScreen(ImFont* font, const UiItem& item, Vec2 screen) {
+  if (item.fontPixels <= 0.5f || item.rect.w <= 0) return false;
+  const UiRect& r = item.rect;
+  const float wrap = r.w;
+  const ImVec2 size = font->CalcTextSizeA(item.fontPixels, FLT_MAX, wrap, item.content.c_str());
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  const float left = cx - std::min(size.x, r.w) * 0.5f, right = cx + std::min(size.x, r.w) * 0.5f;
+  const float visible = std::min(size.y, r.h);
+  return left < -0.5f || right > screen.x + 0.5f || cy - visible * 0.5f < -0.5f || cy + visible * 0.5f > screen.y + 0.5f;
+}
+}  // namespace
+
+void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options,
+             PaintReport* report) {
   ImFont* font = options.font ? options.font : ImGui::GetFont();
-  for (const UiItem& item : items) {
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const UiItem& item = items[index];
     const ImVec2 tl = TopLeft(item.rect, screen), br = BottomRight(item.rect, screen);
     if (item.kind == UiItem::Kind::kText) {
       CentredText(list, font, item.fontPixels, item.rect, screen, ToImColor(item.color), item.content);
+      if (report && item.color.a > 0 && RunsOffScreen(font, item, screen)) report->cutOff.push_back(Where(item));
       continue;
     }
     if (item.color.a <= 0 && !options.pictureNames) continue;
-    const float shade = item.pressed ? 0.6f : item.disabled ? 0.8f : 1.0f;
-    Color fill = item.color;
-    if (item.disabled) fill.a *= 0.5f;
-    const float rounding = item.button ? std::min(item.rect.w, item.rect.h) * 0.12f : 0.0f;
-    list.AddRectFilled(tl, br, ToImColor(fill, shade), rounding);
-    // An outline keeps a picture drawn as plain colour apart from what lies around it.
-    if ((item.button || !item.content.empty()) && item.color.a > 0)
-      list.AddRect(tl, br, ToImColor({0, 0, 0, 0.55f * item.color.a}), rounding, 0, item.pressed ? 3.0f : 1.5f);
+    const PictureLook* look = FindPictureLook(item.content);
+    if (!look) {
+      Placeholder(list, font, item, screen);
+      if (report) report->blank.push_back(Where(item) + " (picture '" + item.content + "' has no look)");
+      continue;
+    }
+    switch (look->kind) {
+      case PictureLook::Kind::kTint: list.AddRectFilled(tl, br, ToImColor(item.color)); break;
+      case PictureLook::Kind::kSurface: {
+        Color fill = Times(look->fill, item.color);
+        if (item.disabled) fill.a *= 0.4f;
+        const float rounding = item.button ? std::min(item.rect.w, item.rect.h) * 0.12f : 0.0f;
+        list.AddRectFilled(tl, br, ToImColor(fill, item.pressed ? 0.6f : 1.0f), rounding);
+        if (item.button) list.AddRect(tl, br, ToImColor({0, 0, 0, 0.6f * fill.a}), rounding, 0, item.pressed ? 3.0f : 1.5f);
+        if (report && !look->name.empty() && !ShowsChildren(items, index))
+          report->blank.push_back(Where(item) + " (surface '" + item.content + "' with nothing on it)");
+        break;
+      }
+      case PictureLook::Kind::kIcon:
+        IconPicture(list, font, item, *look, screen);
+        if (report && look->icon && !HasGlyph(font, look->icon))
+          report->blank.push_back(Where(item) + " (no glyph for the icon of '" + item.content + "')");
+        break;
+    }
     if (options.pictureNames && !item.content.empty()) {
       float pixels = std::clamp(item.rect.h * 0.18f, 9.0f, 16.0f);
-      const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, item.content.c_str()).x;
-      if (width > item.rect.w - 8 && width > 0) pixels *= std::max(0.0f, item.rect.w - 8) / width;  // one line, shrunk to fit
+      pixels = FitLine(font, pixels, item.rect.w - 8, item.content);
       // Along the top edge, clear of child images drawn in the middle (a joystick's handle).
       const UiRect inner{item.rect.x + 2, item.rect.y + item.rect.h - pixels * 1.4f, item.rect.w - 4, pixels * 1.3f};
-      CentredText(list, font, pixels, inner, screen, IM_COL32(40, 40, 40, 230), item.content);
+      CentredText(list, font, pixels, inner, screen, IM_COL32(255, 255, 160, 230), item.content);
     }
   }
 }

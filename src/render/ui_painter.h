@@ -1,7 +1,9 @@
 #pragma once
 // Paints the laid-out UI, the world's texts and the captions onto an ImGui draw list, over the
-// world. Images without a picture file are their colour (with the picture's name in small type
-// when asked); texts wrap inside their rectangle, centred; buttons darken while pressed.
+// world. Pictures are drawn from the picture table (a surface, an icon, a word); a name the table
+// lacks is a striped placeholder with its name on it. Texts wrap inside their rectangle, centred;
+// buttons darken while pressed, fade with a lock while not interactable, and the chosen one of a
+// set is ringed.
 
 #include <string>
 #include <vector>
@@ -14,12 +16,21 @@ struct ImFont;
 
 namespace cw {
 
+// What the painter could not show properly, for tests and the F3 overlay: pictures drawn blank
+// (no table entry, an icon the font lacks, a surface with nothing on it) and texts that run off
+// the screen's edge.
+struct PaintReport {
+  std::vector<std::string> blank;
+  std::vector<std::string> cutOff;
+};
+
 struct PaintOptions {
   ImFont* font = nullptr;
   bool pictureNames = false;  // the debug switch
 };
 
-void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options);
+void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options,
+             PaintReport* report = nullptr);
 void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 screen, const PaintOptions& options);
 // Lines at the bottom of the screen, newest last, on a dark band.
 void PaintCaptions(ImDrawList& list, const std::vector<std::string>& lines, Vec2 screen, const PaintOptions& options);

@@ -1,10 +1,10 @@
 #include "sequences/finish_trigger.h"
 
+#include "common/ui_support.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "sequences/game2_finish_promo.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 
@@ -44,7 +44,7 @@ void trigger::Update() {
   const float dt = engine().deltaTime();
   if (GameObject* car = Engine.get())
     if (auto* sound = car->GetComponent<AudioSource>(); sound && sound->volume > 0) LowerVolume(car, dt);
-  if (State1 == 1 || !CountDown(Timer2, dt)) return;
+  if (State1 == 1 || !CountDownToZero(Timer2, dt)) return;
   State1 = 1;
   if (GameObject* caption = ImageText.get()) engine().Destroy(caption);
   if (GameObject* second = Still(Panel2, "Panel2")) second->SetActive(true);

@@ -1,5 +1,5 @@
 // What the play-scene start looks up: the views, the code's text, the item spots and the items
-// placed on them, the mode marks and, in the village, the bait and the dog's bark.
+// placed on them, the mode marks and, in the village, the bait and the dog's bark; and the hint box.
 #include "common/looks_up.h"
 
 namespace cw {
@@ -11,6 +11,7 @@ void AddStateLookUps(SceneContract& c) {
                      .creates = {{"UI/icoGhost", "icoGhost"}, {"UI/icoDevil", "icoDevil"}, {"UI/IcoChick", "IcoChick"}}});
   c.Add("GameLoad", {.names = {"PanelBlock"}, .scene = "game"});
   c.Add("GameLoad", {.names = {"gm_meat", "DogGrandPa"}, .creates = {{"sound/soundDogVoice", ""}}, .scene = "game2"});
+  c.Add("infoboxText", {.names = {"infoboxText"}});
 }
 
 }  // namespace cw

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "state/game_load.h"
+#include "state/hint.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
@@ -15,6 +16,7 @@ void RegisterStateComponents(Registry& r) {
   GameLoad::Register(r);
   enemymanager::Register(r);
   Destroy::Register(r);
+  infoboxText::Register(r);
 }
 
 void ResetStateClassFields() {

@@ -1,5 +1,6 @@
 #pragma once
-// The state subsystem's component types and class-level fields.
+// The state subsystem's component types (with the hint box, whose sentence is a state field) and
+// class-level fields.
 
 namespace cw {
 

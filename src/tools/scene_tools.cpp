@@ -9,6 +9,11 @@
 #include "headless/headless_driver.h"
 #include "game/scene_contract.h"
 #include "platform/core/resources.h"
+#include "platform/ui.h"
+#include "ui/picture_looks.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace cw {
 
@@ -24,6 +29,38 @@ RunOptions ToolOptions(const std::filesystem::path& assetsDir) {
   // The tools save nothing, but the driver wants a data directory of its own.
   options.dataDir = std::filesystem::temp_directory_path() / "creakwood-scene-tools";
   return options;
+}
+// Every Image's picture in a template file that the window's picture table lacks.
+void TemplatePictures(const nlohmann::json& j, std::vector<std::string>& missing) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "Image" && j.contains("sprite") && j["sprite"].is_string() &&
+        !FindPictureLook(j["sprite"].get<std::string>()))
+      missing.push_back(j["sprite"].get<std::string>());
+  }
+  if (j.is_structured())
+    for (const auto& item : j) TemplatePictures(item, missing);
+}
+
+int CheckTemplatePictures(const std::filesystem::path& assetsDir, std::ostream& out) {
+  const auto dir = (assetsDir.empty() ? DefaultAssetsDir() : assetsDir) / "resources";
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int misses = 0;
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> missing;
+    TemplatePictures(j, missing);
+    for (const auto& name : missing) {
+      out << "resources/" << std::filesystem::relative(file, dir).generic_string() << ": picture '" << name
+          << "' has no look in the window's picture table\n";
+      ++misses;
+    }
+  }
+  return misses;
 }
 }  // namespace
 
@@ -75,11 +112,18 @@ int SceneToolsCommands::CheckScenes(std::ostream& out, std::ostream& err) {
         out << name << ": " << miss.Text() << '\n';
         ++misses;
       }
+      // A picture the window cannot draw would ship blank.
+      for (const GameObject* o : driver.engine().scene().AllObjects())
+        if (const auto* image = o->GetComponent<Image>(); image && !FindPictureLook(image->sprite)) {
+          out << name << ": " << o->name() << ": picture '" << image->sprite << "' has no look in the window's picture table\n";
+          ++misses;
+        }
     } catch (const std::exception& e) {
       out << name << ": does not load: " << e.what() << '\n';
       ++misses;
     }
   }
+  if (checkNames_.empty()) misses += CheckTemplatePictures(checkAssets_, out);
   if (misses) {
     err << misses << (misses == 1 ? " miss" : " misses") << " in " << names.size() << " scenes\n";
     return kExitBadData;

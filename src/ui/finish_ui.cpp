@@ -1,7 +1,7 @@
 #include "ui/finish_ui.h"
 
 #include "common/scene_load.h"
-#include "ui/ui_support.h"
+#include "common/ui_support.h"
 
 namespace cw {
 

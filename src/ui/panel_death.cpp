@@ -1,8 +1,8 @@
 #include "ui/panel_death.h"
 
 #include "common/countdown.h"
+#include "common/ui_support.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 
@@ -18,7 +18,7 @@ void PanelDeath::Start() {
 }
 
 void PanelDeath::Update() {
-  if (CountDown(TimerLeft, engine().deltaTime())) ShowObject(bMainMenu, true);
+  if (CountDownToZero(TimerLeft, engine().deltaTime())) ShowObject(bMainMenu, true);
 }
 
 void PanelDeath::MainMenu() { engine().LoadScene("main"); }

@@ -5,11 +5,11 @@
 
 #include "common/on_canvas.h"
 #include "common/scene_load.h"
+#include "common/ui_support.h"
 #include "platform/ui.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

@@ -1,7 +1,7 @@
 #include "ui/panels.h"
 
+#include "common/ui_support.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

@@ -1,11 +1,11 @@
 #include "ui/pregame.h"
 
 #include "common/scene_load.h"
+#include "common/ui_support.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

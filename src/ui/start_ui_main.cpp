@@ -1,10 +1,10 @@
 #include "ui/start_ui_main.h"
 
 #include "common/scene_load.h"
+#include "common/ui_support.h"
 #include "platform/device.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

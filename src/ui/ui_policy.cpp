@@ -1,8 +1,8 @@
 #include "ui/ui_policy.h"
 
+#include "common/ui_support.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
-#include "ui/ui_support.h"
 
 namespace cw {
 

@@ -1,18 +1,22 @@
 #include "window/app.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "headless/exit_codes.h"
 #include "platform/ui.h"
+#include "render/gl.h"
 #include "render/gl_renderer.h"
 #include "render/ui_painter.h"
 
@@ -34,11 +38,76 @@ struct WindowApp::Sdl {
 };
 
 namespace {
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+// The display the window opens on, chosen before SDL looks: SDL would otherwise fall back to its
+// invisible offscreen driver, and its Wayland attempt without a runtime folder prints an error.
+struct Display {
+  std::string drivers;  // for SDL's video driver hint
+  std::string named;    // what the player set, for the messages: DISPLAY=':0'
+};
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
 }
+
+Display ChooseDisplay() {
+#ifdef __EMSCRIPTEN__
+  return {"", "the page's canvas"};
+#endif
+  const std::string x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY"), runtime = Env("XDG_RUNTIME_DIR");
+  if (const std::string forced = Env("SDL_VIDEODRIVER"); !forced.empty())
+    return {forced, "SDL_VIDEODRIVER='" + forced + "'"};
+  std::error_code ec;
+  const bool waylandUsable = !wayland.empty() && !runtime.empty() && std::filesystem::is_directory(runtime, ec);
+  Display d;
+  if (waylandUsable) {
+    d.drivers = "wayland";
+    d.named = "WAYLAND_DISPLAY='" + wayland + "'";
+  }
+  if (!x.empty()) {
+    d.drivers += d.drivers.empty() ? "x11" : ",x11";
+    d.named += (d.named.empty() ? "" : " or ") + std::string("DISPLAY='") + x + "'";
+  }
+  if (d.drivers.empty()) {
+    if (!wayland.empty())
+      throw WindowError("no display to open a window on: WAYLAND_DISPLAY='" + wayland +
+                        "' is set, but XDG_RUNTIME_DIR is not a folder, and DISPLAY is not set; "
+                        "`creakwood run` plays headlessly");
+    throw WindowError("no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are not set); "
+                      "`creakwood run` plays headlessly");
+  }
+  return d;
+}
+
+// A display that accepts the connection and never answers would hold the start for ever: past
+// the limit the process says which display it waited for and leaves with the window's exit code.
+class OpenWatchdog {
+ public:
+  OpenWatchdog(std::string named, float seconds) : thread_([this, named = std::move(named), seconds] {
+    std::unique_lock lock(mutex_);
+    if (!done_.wait_for(lock, std::chrono::duration<float>(seconds), [this] { return finished_; })) {
+      std::fprintf(stderr, "creakwood play: the display %s did not answer within %.0f s\n", named.c_str(),
+                   static_cast<double>(seconds));
+      std::fflush(stderr);
+      std::_Exit(kExitBadArguments);
+    }
+  }) {}
+  ~OpenWatchdog() { Finish(); }
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
 
 std::string GlString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
@@ -54,11 +123,14 @@ float Percentile(std::vector<float> values, float p) {
 }  // namespace
 
 WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
-  if (!HasDisplay())
-    throw WindowError("no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are not set); "
-                      "`creakwood run` plays headlessly");
-  OpenWindow();
-  OpenGl();
+  const Display display = ChooseDisplay();
+  {
+#ifndef __EMSCRIPTEN__  // the page's canvas is always there, and a page may have no threads
+    OpenWatchdog watchdog(display.named, kDisplaySeconds);
+#endif
+    OpenWindow(display.drivers, display.named);
+    OpenGl();
+  }
   OpenImGui();
   driver_ = std::make_unique<HeadlessDriver>(options_.run);
   Engine& e = engine();
@@ -74,16 +146,29 @@ WindowApp::~WindowApp() {
   renderer_.reset();  // its GL objects go while the context is still current
 }
 
-void WindowApp::OpenWindow() {
+void WindowApp::OpenWindow(const std::string& drivers, const std::string& named) {
   // Touches are read as fingers; neither kind of event is to be synthesised from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // An X server that has just let a client go now and then refuses the next one for a moment.
+  for (int attempt = 1; SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0; ++attempt) {
+    if (attempt < 5) {
+      SDL_Delay(50);
+      continue;
+    }
+    throw WindowError("cannot open a window on the display " + named + ": " + SDL_GetError() +
+                      "; `creakwood run` plays headlessly");
+  }
   sdl_->video = true;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  // A window nobody can see is no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev")
+    throw WindowError("cannot open a window on the display " + named + ": SDL's '" + driver +
+                      "' video driver shows nothing; `creakwood run` plays headlessly");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl_->window = SDL_CreateWindow("Creakwood", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -105,14 +190,14 @@ void WindowApp::OpenGl() {
       }
       SDL_DestroyWindow(probe);
     }
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers " + found + " (" + why + ")");
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + found + " (" + why + ")");
   }
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   rendererName_ = GlString(GL_RENDERER);
-  if (major * 10 + minor < 33)
-    throw WindowError("OpenGL 3.3 core is needed, but the driver offers OpenGL " + GlString(GL_VERSION) + " on " + rendererName_);
+  if (major * 10 + minor < kGlMajor * 10 + kGlMinor)
+    throw WindowError(std::string(kGlName) + " is needed, but the driver offers " + (kGlEs ? "" : "OpenGL ") + GlString(GL_VERSION) + " on " + rendererName_);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   try {
     renderer_ = std::make_unique<GlRenderer>();
@@ -135,13 +220,15 @@ void WindowApp::OpenImGui() {
   std::vector<std::filesystem::path> sources{assets / "text", assets / "scenes", assets / "resources"};
   if (!options_.sceneFile.empty()) sources.emplace_back(options_.sceneFile);
   try {
-    fonts_ = BuildFonts(*io.Fonts, files, GameCodePoints(sources));
+    auto points = GameCodePoints(sources);
+    points.merge(IconCodePoints());
+    fonts_ = BuildFonts(*io.Fonts, files, points);
   } catch (const FontError& e) {
     throw WindowError(e.what());
   }
   ImGui::StyleColorsDark();
   sdl_->imguiSdl = ImGui_ImplSDL2_InitForOpenGL(sdl_->window, sdl_->gl);
-  sdl_->imguiGl = ImGui_ImplOpenGL3_Init("#version 330 core");
+  sdl_->imguiGl = ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!sdl_->imguiSdl || !sdl_->imguiGl) throw WindowError("cannot start Dear ImGui on this window");
 }
 
@@ -205,7 +292,8 @@ void WindowApp::Draw() {
   list.PushClipRectFullScreen();
   PaintOptions paint{fonts_.font, options_.pictureNames};
   PaintLabels(list, world_.labels, drawable_, paint);
-  PaintUi(list, ui_, drawable_, paint);
+  paintReport_ = {};
+  PaintUi(list, ui_, drawable_, paint, &paintReport_);
   PaintCaptions(list, captions_.Lines(), drawable_, paint);
   if (paused_) {
     const char* text = "Paused";
@@ -253,66 +341,87 @@ Pixels WindowApp::Capture() { return ReadFramebuffer(static_cast<int>(drawable_.
 
 void WindowApp::Present() { SDL_GL_SwapWindow(sdl_->window); }
 
-int WindowApp::Run(std::ostream& out, std::ostream& err) {
-  using Clock = std::chrono::steady_clock;
-  auto shots = options_.screenshots;
-  std::stable_sort(shots.begin(), shots.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
-  std::size_t nextShot = 0;
-  int code = kExitOk;
-  auto last = Clock::now();
-  while (Pump()) {
-    if (paused_) {
-      Draw();
-      Present();
-      SDL_WaitEventTimeout(nullptr, 250);
-      last = Clock::now();  // no catch-up when play resumes
-      continue;
-    }
-    const auto start = Clock::now();
-    float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last).count()));
-    last = start;
-    try {
-      Step(dt);
-    } catch (const ScriptFailure& e) {
-      err << "script failed: " << e.what() << '\n';
-      code = kExitScriptFailed;
-      break;
-    } catch (const LoadError& e) {  // a scene the game loads mid-run
-      err << "bad data: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    } catch (const std::runtime_error& e) {
-      err << "bad script: " << e.what() << '\n';
-      code = kExitBadData;
-      break;
-    }
+void WindowApp::Start(std::ostream& out, std::ostream& err) {
+  out_ = &out;
+  err_ = &err;
+  shots_ = options_.screenshots;
+  std::stable_sort(shots_.begin(), shots_.end(), [](const Screenshot& a, const Screenshot& b) { return a.at < b.at; });
+  nextShot_ = 0;
+  code_ = kExitOk;
+  last_ = Clock::now();
+  started_ = true;
+}
+
+bool WindowApp::Frame() {
+  if (!started_) throw std::logic_error("WindowApp::Frame before Start");
+  if (!Pump()) return false;
+  if (paused_) {
     Draw();
-    // The picture of the frame whose clock has reached the shot's time.
-    const float reached = engine().time() + dt * 0.5f;
-    for (; nextShot < shots.size() && shots[nextShot].at <= reached; ++nextShot) {
-      try {
-        WritePng(shots[nextShot].file, Capture());
-        out << "screenshot " << shots[nextShot].file.string() << " at t = " << engine().time() << '\n';
-      } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        code = kExitBadArguments;
-      }
-    }
     Present();
-    frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
-    if (driver_->finished()) {
-      if (auto q = engine().quitCode(); q && *q != 0 && code == kExitOk) code = *q;
-      break;
-    }
-    if (options_.exitAfter && *options_.exitAfter <= reached) break;
+    last_ = Clock::now();  // no catch-up when play resumes
+    return true;
   }
-  for (; nextShot < shots.size(); ++nextShot)
-    err << "screenshot " << shots[nextShot].file.string() << " at t = " << shots[nextShot].at
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  const auto start = Clock::now();
+  float dt = options_.fixedDt.value_or(std::min(0.1f, std::chrono::duration<float>(start - last_).count()));
+  last_ = start;
+  try {
+    Step(dt);
+  } catch (const ScriptFailure& e) {
+    err << "script failed: " << e.what() << '\n';
+    code_ = kExitScriptFailed;
+    return false;
+  } catch (const LoadError& e) {  // a scene the game loads mid-run
+    err << "bad data: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  } catch (const std::runtime_error& e) {
+    err << "bad script: " << e.what() << '\n';
+    code_ = kExitBadData;
+    return false;
+  }
+  Draw();
+  // The picture of the frame whose clock has reached the shot's time.
+  const float reached = engine().time() + dt * 0.5f;
+  for (; nextShot_ < shots_.size() && shots_[nextShot_].at <= reached; ++nextShot_) {
+    try {
+      WritePng(shots_[nextShot_].file, Capture());
+      out << "screenshot " << shots_[nextShot_].file.string() << " at t = " << engine().time() << '\n';
+    } catch (const std::exception& e) {
+      err << e.what() << '\n';
+      code_ = kExitBadArguments;
+    }
+  }
+  Present();
+  frameMs_.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+  if (driver_->finished()) {
+    if (auto q = engine().quitCode(); q && *q != 0 && code_ == kExitOk) code_ = *q;
+    return false;
+  }
+  if (options_.exitAfter && *options_.exitAfter <= reached) return false;
+  return true;
+}
+
+int WindowApp::Finish() {
+  if (!started_) return code_;
+  std::ostream& out = *out_;
+  std::ostream& err = *err_;
+  for (; nextShot_ < shots_.size(); ++nextShot_)
+    err << "screenshot " << shots_[nextShot_].file.string() << " at t = " << shots_[nextShot_].at
         << " was not taken: the run ended at t = " << engine().time() << '\n';
   if (options_.stats)
     out << "frame time (game and drawing) at " << static_cast<int>(drawable_.x) << " x " << static_cast<int>(drawable_.y)
         << " on " << rendererName_ << ": " << FrameFigures(frameMs_.size()) << '\n';
-  return code;
+  started_ = false;
+  return code_;
+}
+
+int WindowApp::Run(std::ostream& out, std::ostream& err) {
+  Start(out, err);
+  while (Frame())
+    if (paused_) SDL_WaitEventTimeout(nullptr, 250);  // a paused game idles instead of spinning
+  return Finish();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "render/fonts.h"
 #include "render/screenshot.h"
 #include "render/ui_layout.h"
+#include "render/ui_painter.h"
 #include "render/world_view.h"
 
 namespace cw {
@@ -29,6 +30,8 @@ class WindowError : public std::runtime_error {
 
 class WindowApp {
  public:
+  // How long the display may take to give a window and its OpenGL context.
+  static constexpr float kDisplaySeconds = 4;
   // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
   explicit WindowApp(PlayOptions options);
   ~WindowApp();
@@ -36,7 +39,12 @@ class WindowApp {
   WindowApp& operator=(const WindowApp&) = delete;
 
   // The loop until the window closes, the game quits or --exit-after; returns the exit code.
+  // Run is Start, Frame until it says stop, then Finish; the browser calls Frame once per
+  // animation frame instead of looping, as it cannot block.
   int Run(std::ostream& out, std::ostream& err);
+  void Start(std::ostream& out, std::ostream& err);  // messages go to these until Finish
+  bool Frame();  // one pass: events, game frame, drawing, due screenshots; false: the run is over
+  int Finish();  // reports shots not taken and the frame figures; returns the exit code
 
   // The loop's parts, for tests. Pump handles the queued window events (false: close asked).
   bool Pump();
@@ -51,12 +59,13 @@ class WindowApp {
   const WorldView& world() const { return world_; }
   const std::vector<UiItem>& ui() const { return ui_; }
   const Captions& captions() const { return captions_; }
+  const PaintReport& paintReport() const { return paintReport_; }  // of the last Draw
   int drawCalls() const { return drawCalls_; }
   bool paused() const { return paused_; }
   Vec2 drawableSize() const { return drawable_; }
 
  private:
-  void OpenWindow();
+  void OpenWindow(const std::string& drivers, const std::string& named);
   void OpenGl();
   void OpenImGui();
   void UpdateSizes();
@@ -74,11 +83,20 @@ class WindowApp {
   BuiltFonts fonts_;
   WorldView world_;
   std::vector<UiItem> ui_;
+  PaintReport paintReport_;
   Vec2 window_{0, 0}, drawable_{0, 0};
   bool paused_ = false;
   bool overlay_ = false;
   bool closing_ = false;
   int drawCalls_ = 0;
+  using Clock = std::chrono::steady_clock;
+  std::ostream* out_ = nullptr;
+  std::ostream* err_ = nullptr;
+  std::vector<Screenshot> shots_;
+  std::size_t nextShot_ = 0;
+  int code_ = 0;
+  Clock::time_point last_{};
+  bool started_ = false;
   std::vector<float> frameMs_;  // game and drawing of each frame
   std::string rendererName_;
 };

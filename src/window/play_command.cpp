@@ -6,6 +6,7 @@
 
 #include "headless/exit_codes.h"
 #include "headless/cli_options.h"
+#include "platform/core/resources.h"
 
 namespace cw {
 
@@ -40,12 +41,12 @@ void InstallWindowRunner(WindowRunner runner) { Runner() = runner; }
 PlayCommand::PlayCommand(CLI::App& app) {
   auto& o = options_;
   command_ = app.add_subcommand("play", "Open the desktop window and play a scene");
-  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from assets/scenes (default demo)");
+  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from the assets' scenes folder (default Policy, the consent screen)");
   auto* fileOpt = command_->add_option("--scene-file", o.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   command_->add_option("--seed", o.run.seed, "Random seed")->check(Seed());
-  command_->add_option("--data-dir", o.run.dataDir, "Persistent data directory (saves, preferences)");
-  command_->add_option("--assets", o.run.assetsDir, "Assets directory (default: the source tree's assets)");
+  command_->add_option("--data-dir", o.run.dataDir, "Saves and preferences (default $XDG_DATA_HOME/creakwood, else ~/.local/share/creakwood)");
+  command_->add_option("--assets", o.run.assetsDir, "Assets folder (default: $CREAKWOOD_ASSETS, else the assets folder beside or above the executable, else ./assets)");
   command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese");
   command_->add_option("--mode", o.run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   command_->add_option("--pref", prefs_, "Integer preference KEY=INT (repeatable)")->check(IntegerAssignment());
@@ -82,6 +83,21 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
   } catch (const std::invalid_argument& e) {
     err << e.what() << '\n';
     return kExitBadArguments;
+  }
+  // The same defaults and refusals as `run`, so a name that is not there is a bad argument.
+  try {
+    if (o.run.assetsDir.empty()) o.run.assetsDir = DefaultAssetsDir();
+  } catch (const std::exception& e) {
+    err << e.what() << '\n';
+    return kExitBadData;
+  }
+  if (o.run.dataDir.empty()) o.run.dataDir = DefaultDataDir();
+  if (o.sceneFile.empty()) {
+    const auto file = o.run.assetsDir / "scenes" / (o.scene + ".json");
+    if (o.scene.find('/') != std::string::npos || !std::filesystem::is_regular_file(file)) {
+      err << "--scene: no scene named '" << o.scene << "' (looked for " << file.string() << ")\n";
+      return kExitBadArguments;
+    }
   }
   // Screenshots and timed exits are only reproducible on a fixed step.
   o.fixedDt = dt_;

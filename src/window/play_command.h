@@ -24,7 +24,7 @@ struct Screenshot {
 
 struct PlayOptions {
   RunOptions run;
-  std::string scene = "demo";
+  std::string scene = "Policy";  // the application opens on the consent screen
   std::string sceneFile;
   std::string script;
   std::string journal;

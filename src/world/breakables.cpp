@@ -1,16 +1,16 @@
 #include "world/breakables.h"
 
+#include "common/scene_lookup.h"
 #include "common/sound.h"
 #include "items/item_table.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "state/game_load.h"
+#include "state/pursuer_calls.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "world/pursuer_calls.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

@@ -1,10 +1,10 @@
 #include "world/code_lock.h"
 
+#include "common/scene_lookup.h"
 #include "common/sound.h"
 #include "items/tap_gesture.h"
 #include "platform/engine.h"
 #include "state/varibles_global.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

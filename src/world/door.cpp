@@ -1,14 +1,14 @@
 #include "world/door.h"
 
+#include "common/scene_lookup.h"
 #include "common/sound.h"
-#include "items/hint.h"
 #include "items/item_table.h"
 #include "items/tap_gesture.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

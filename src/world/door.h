@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "common/lockable.h"
 #include "platform/engine.h"
 
 namespace cw {
@@ -72,7 +73,8 @@ class DoorBase : public Component {
   DoorRules rules_;
 };
 
-class Door : public DoorBase {
+// The house door, keyed or not; the dog asks it whether it is still locked.
+class Door : public DoorBase, public Lockable {
  public:
   bool Lock = false;
   std::string LockNameKey;
@@ -81,6 +83,7 @@ class Door : public DoorBase {
 
   Door() : DoorBase({HingeAxis::kYaw, BotRule::kOpenWhenShut}) {}
   void OpenClose() override;
+  bool Locked() const override { return Lock; }
   static void Register(Registry& r);
 
  protected:

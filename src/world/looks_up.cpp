@@ -1,4 +1,5 @@
-// What the doors, the code lock, the breakables and the vehicles look up in their scenes.
+// What the doors, the code lock, the breakables, the vehicles, the zones and the hint triggers look
+// up in their scenes.
 #include "common/looks_up.h"
 
 namespace cw {
@@ -8,8 +9,12 @@ void AddWorldLookUps(SceneContract& c) {
   const Creates complete{"Sound/SoundComplete", ""};
   const std::vector<Creates> doorSounds = {{"Sound/doorClose", ""}, {"Sound/SoundDoor2", ""}, {"Sound/doorOpen", ""}};
   c.Add("Door", {.names = {"FPSController"}, .creates = doorSounds});
-  c.Add("DoorGame2", {.names = {"FPSController"}, .creates = doorSounds});
-  c.Add("DoorSafe", {.names = {"FPSController"}, .creates = {{"Sound/safeclick", ""}}});
+  const Creates hintBox{"UI/infobox", "infobox"};
+  std::vector<Creates> powered = doorSounds;
+  powered.push_back(hintBox);
+  c.Add("DoorGame2", {.names = {"FPSController", "Canvas"}, .creates = powered, .slots = {"Text50"}});
+  c.Add("DoorSafe", {.names = {"FPSController", "Canvas"}, .creates = {{"Sound/safeclick", ""}, hintBox},
+                     .slots = {"Text12"}});
   c.Add("DoorReshetka", {.names = {"FPSController", "Canvas"},
                          .creates = {{"Sound/OpenMetal", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text20"}});
   c.Add("DoorV2", {.names = {"FPSController"}});
@@ -26,9 +31,11 @@ void AddWorldLookUps(SceneContract& c) {
                       .creates = {{"BoxEmu", ""}, {"Sound/breakwood", ""}, {"UI/infobox", "infobox"}},
                       .slots = {"Text18"}});
   for (const char* bolt : {"screwObject", "screwObject2"})
-    c.Add(bolt, {.names = {"FPSController", "Krishka"}, .slots = {"Text17"}});
-  c.Add("screwObject3", {.names = {"FPSController", "Dver"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
-  c.Add("screwObject4", {.names = {"FPSController", "Dver2"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
+    c.Add(bolt, {.names = {"FPSController", "Krishka", "Canvas"}, .creates = {hintBox}, .slots = {"Text17"}});
+  c.Add("screwObject3", {.names = {"FPSController", "Dver", "Canvas"},
+                         .creates = {{"sound/SoundDoorCrash", ""}, hintBox}, .slots = {"Text17"}});
+  c.Add("screwObject4", {.names = {"FPSController", "Dver2", "Canvas"},
+                         .creates = {{"sound/SoundDoorCrash", ""}, hintBox}, .slots = {"Text17"}});
   c.Add("RedCabel", {.names = {"FPSController"}});
   c.Add("RedCabel", {.names = {"CodeDoorGreen"}, .creates = {{"sound/SoundElectricalReset", ""}}, .scene = "game2"});
   c.Add("ActionWood", {.names = {"FPSController", "set_wood"}});
@@ -41,8 +48,19 @@ void AddWorldLookUps(SceneContract& c) {
                     .creates = {{"Sound/SoundPut", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text49"}});
   c.Add("RadioAchiv", {.names = {"FPSController"}});
   c.Add("ActionCar", {.names = {"FPSController", "NormalCar1_FrontLeftWheel", "NormalCar1_FrontRightWheel", "Canvas"},
-                      .creates = {loading, complete, {"UI/infobox", "infobox"}}});
-  c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete}});
+                      .creates = {loading, complete, hintBox}, .slots = {"Text5", "Text6", "Text7"}});
+  c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete, hintBox}, .slots = {"Text46"}});
+  // The zones and the hint triggers.
+  c.Add("HelpShkaff", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text13"}});
+  c.Add("HelpCar", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text14"}});
+  c.Add("HelpDiraPol", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text22"}});
+  c.Add("HelpSafeZona", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text28"}});
+  c.Add("HelpSafeZona2", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/PanelSafeZone", "PanelSafeZone"}}});
+  c.Add("Zone1", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/IcoCamera", "IcoCamera"}}});
+  c.Add("Zone2", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {{"UI/IcoCamera", "IcoCamera"}}});
+  c.Add("game2PaTrigger2", {.tags = {"Player"}});
+  c.Add("game2MostDeathTtrigger", {.names = {"FPSController", "SpawnPoint"}, .tags = {"Player"}});
+  c.Add("Ventilyaciya", {.tags = {"Player"}});
 }
 
 }  // namespace cw

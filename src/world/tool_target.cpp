@@ -1,6 +1,6 @@
 #include "world/tool_target.h"
 
-#include "items/hint.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 
 namespace cw {

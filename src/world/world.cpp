@@ -1,12 +1,12 @@
 #include "world/world.h"
 
-#include "enemies/hint_triggers.h"
-#include "enemies/zones.h"
 #include "platform/engine.h"
 #include "world/breakables.h"
 #include "world/code_lock.h"
 #include "world/door.h"
+#include "world/hint_triggers.h"
 #include "world/vehicles.h"
+#include "world/zones.h"
 
 namespace cw {
 

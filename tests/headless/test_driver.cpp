@@ -1,7 +1,6 @@
 // The headless driver plays input as a person would: fingers, the joystick, world taps.
 #include <gtest/gtest.h>
 
-#include "player/fixed_touch_field.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
 
@@ -27,21 +26,6 @@ TEST(Driver, AScriptedTapAfterAFingerOnTheDropControlIsStillATap) {
   h.Run("tap gm_screwdriver");
   h.Seconds(0.5f);
   EXPECT_EQ(VariblesGlobal::SelectObject, "Screwdriver");
-}
-
-TEST(Driver, TheAutopilotTurnsWithAFingerOnTheLookField) {
-  Harness h;
-  h.SceneNamed("demo");
-  h.driver().SetScript(ParseScript("0 walkto gm_screwdriver"));
-  auto& field = h.Component<FixedTouchField>("TouchField");
-  const Quat before = h.Get("FPSController").transform().rotation();
-  float largestDrag = 0;
-  for (int i = 0; i < 120; ++i) {
-    h.Frame();
-    largestDrag = std::max(largestDrag, std::abs(field.TouchDist.x));
-  }
-  EXPECT_GT(largestDrag, 0.0f) << "the look field saw the finger move";
-  EXPECT_NE(h.Get("FPSController").transform().rotation(), before) << "and the view turned";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(Monkey, TheSameSeedPlaysTheSameGame) {
     Harness h(o);
     h.SceneNamed("demo");
     PlayMonkey(h.driver(), seed, 10);
-    return StateHash(h.driver().Dump());
+    return h.driver().StateHash();
   };
   EXPECT_EQ(play(7), play(7));
   EXPECT_NE(play(7), play(8)) << "the seed drives the input";

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "items/hint.h"
 #include "items/pickup.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 #include "support/harness.h"

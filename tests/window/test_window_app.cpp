@@ -2,7 +2,12 @@
 // keys reach the game. Run by the window.display test (scripts/with-display.sh).
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <set>
@@ -124,7 +129,7 @@ TEST_F(WindowApp, TheDemoOpensOnTheRoomFromThePlayersEyes) {
   const UiItem* joystick = Item(app, "Fixed Joystick", UiItem::Kind::kImage);
   ASSERT_NE(joystick, nullptr);
   EXPECT_NEAR(joystick->rect.x, 100 * 2 / 3.0f, 0.5f);
-  EXPECT_GT(Luma(p, static_cast<int>(joystick->rect.x + 10), static_cast<int>(joystick->rect.y + 10)), 200);
+  EXPECT_GT(BrightIn(p, joystick->rect), 2000);  // its ring and handle
 }
 
 TEST_F(WindowApp, AClickOnAnItemTakesItAndTheHintBoxShowsWhereItIsLaidOut) {
@@ -295,6 +300,60 @@ TEST_F(WindowApp, TheCommandTakesScreenshotsAndNamesWhatIsMissing) {
 
   Result shotArg = Creakwood("play --screenshot nowhere.png" + data);
   EXPECT_EQ(shotArg.code, 2) << shotArg.out;
+}
+
+// A display number nobody serves, and one whose socket takes the connection and never answers (a
+// server that hangs): both end in exit 2 within the display's time limit, naming the variable.
+TEST_F(WindowApp, NoUsableDisplayExitsTwoWithinSecondsNamingWhatItTried) {
+  int n = 900;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string data = " --data-dir " + (dir / "nodisplay").string();
+  using Clock = std::chrono::steady_clock;
+  auto timed = [&](const std::string& env) {
+    const auto start = Clock::now();
+    Result r = Creakwood("play --exit-after 0.1" + data, env);
+    return std::make_pair(r, std::chrono::duration<float>(Clock::now() - start).count());
+  };
+  auto [nobody, nobodyTook] = timed("DISPLAY=:" + std::to_string(n) + " WAYLAND_DISPLAY=");
+  EXPECT_EQ(nobody.code, 2) << nobody.out;
+  EXPECT_NE(nobody.out.find("DISPLAY=':" + std::to_string(n) + "'"), std::string::npos) << nobody.out;
+  EXPECT_EQ(nobody.out.find("XDG_RUNTIME_DIR"), std::string::npos) << nobody.out;
+  EXPECT_LT(nobodyTook, 5.0f);
+
+  auto [none, noneTook] = timed("env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(none.code, 2) << none.out;
+  EXPECT_NE(none.out.find("$DISPLAY and $WAYLAND_DISPLAY are not set"), std::string::npos) << none.out;
+
+  auto [offscreen, offscreenTook] = timed("SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(offscreen.code, 2) << offscreen.out;
+  EXPECT_NE(offscreen.out.find("SDL_VIDEODRIVER='offscreen'"), std::string::npos) << offscreen.out;
+
+  const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  std::filesystem::create_directories("/tmp/.X11-unix");
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  auto [stale, staleTook] = timed("DISPLAY=:" + std::to_string(n) + " WAYLAND_DISPLAY=");
+  ::close(listener);
+  std::filesystem::remove(socketPath);
+  EXPECT_EQ(stale.code, 2) << stale.out;
+  EXPECT_NE(stale.out.find("did not answer"), std::string::npos) << stale.out;
+  EXPECT_LT(staleTook, 5.0f);
+}
+
+TEST_F(WindowApp, PlaySharesRunsDefaultsAndExitCodes) {
+  const std::string data = " --data-dir " + (dir / "codes").string();
+  Result nosuch = Creakwood("play --scene nosuch" + data);
+  EXPECT_EQ(nosuch.code, 2) << nosuch.out;
+  EXPECT_NE(nosuch.out.find("no scene named 'nosuch'"), std::string::npos) << nosuch.out;
+  Result help = Creakwood("play --help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("default Policy"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("source tree"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // pursuers opening doors by walking into them, and a shut door as a real obstacle.
 #include <gtest/gtest.h>
 
-#include "items/hint.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
+#include "state/hint.h"
 #include "state/varibles_global_text.h"
 #include "world/door.h"
 #include "world/world_fixture.h"

@@ -1,8 +1,8 @@
 // The hint box: one at a time, five seconds, dropped while another is open.
 #include <gtest/gtest.h>
 
-#include "items/hint.h"
 #include "platform/ui/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global.h"
 #include "support/harness.h"
 

@@ -2,11 +2,11 @@
 // pursuer's body walking in, and what each volume does then.
 #include <gtest/gtest.h>
 
-#include "items/hint.h"
 #include "platform/media.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "state/hint.h"
 #include "state/varibles_global_text.h"
 #include "world/world_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "items/hint.h"
+#include "state/hint.h"
 
 #include "common/countdown.h"
+#include "common/on_canvas.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "common/on_canvas.h"
 
 namespace cw {
 
@@ -22,7 +22,7 @@ void infoboxText::Start() {
 }
 
 void infoboxText::Update() {
-  if (CountDown(TimeLeft, engine().deltaTime())) engine().Destroy(&gameObject());
+  if (CountDownToZero(TimeLeft, engine().deltaTime())) engine().Destroy(&gameObject());
 }
 
 void infoboxText::Register(Registry& r) { r.Add<infoboxText>("infoboxText").Field("TimeLeft", &infoboxText::TimeLeft); }

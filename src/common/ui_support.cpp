@@ -1,4 +1,4 @@
-#include "ui/ui_support.h"
+#include "common/ui_support.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "world/scene_lookup.h"
+#include "common/scene_lookup.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "enemies/zones.h"
+#include "world/zones.h"
 
 #include "common/on_canvas.h"
+#include "common/scene_lookup.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "state/pursuer_calls.h"
 #include "state/varibles_global.h"
-#include "world/pursuer_calls.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

@@ -1,10 +1,10 @@
-#include "enemies/hint_triggers.h"
+#include "world/hint_triggers.h"
 
 #include "common/on_canvas.h"
-#include "items/hint.h"
+#include "common/scene_lookup.h"
 #include "platform/engine.h"
+#include "state/hint.h"
 #include "state/varibles_global_text.h"
-#include "world/scene_lookup.h"
 
 namespace cw {
 

@@ -1,0 +1,129 @@
+// Every shipped scene and the main menu in every language as the player first sees them: no
+// picture drawn blank, no text off the screen's edge, the chosen mode told from the others. The
+// pictures are kept under the build folder (window-screens/) for a person to look at.
+#include <gtest/gtest.h>
+
+#include "window/app.h"
+#include "tools/scene_tools.h"
+#include "support/harness.h"
+
+namespace cw::test {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::filesystem::path ScreensDir() {
+  auto d = std::filesystem::current_path() / "window-screens";
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+class WindowScreens : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = FreshTempDir("window-screens");
+  ~WindowScreens() override { std::filesystem::remove_all(dir); }
+
+  PlayOptions Options(const std::string& scene, const std::string& language = "English") {
+    PlayOptions o;
+    o.run.dataDir = dir / (scene + language);
+    o.run.language = language;
+    o.scene = scene;
+    o.vsync = false;
+    o.fixedDt = kDt;
+    return o;
+  }
+  static void Frames(cw::WindowApp& app, int n) {
+    for (int i = 0; i < n; ++i) {
+      app.Pump();
+      app.Step(kDt);
+      app.Draw();
+      app.Present();
+    }
+  }
+  static std::string Problems(const cw::WindowApp& app) {
+    std::string s;
+    for (const auto& b : app.paintReport().blank) s += "  blank: " + b + "\n";
+    for (const auto& c : app.paintReport().cutOff) s += "  cut off: " + c + "\n";
+    return s;
+  }
+};
+
+TEST_F(WindowScreens, EveryShippedSceneStartsWithEveryPictureDrawn) {
+  for (const std::string& scene : ShippedScenes({})) {
+    cw::WindowApp app(Options(scene));
+    Frames(app, 60);
+    WritePng(ScreensDir() / (scene + ".png"), app.Capture());
+    EXPECT_EQ(Problems(app), "") << scene;
+  }
+}
+
+TEST_F(WindowScreens, TheMainMenuFitsTheScreenInEveryLanguage) {
+  for (const char* language : {"English", "German", "Japanese", "Russian", "Spanish", "Turkish"}) {
+    cw::WindowApp app(Options("main", language));
+    Frames(app, 3);
+    WritePng(ScreensDir() / (std::string("main-") + language + ".png"), app.Capture());
+    EXPECT_EQ(Problems(app), "") << language;
+    EXPECT_TRUE(app.fonts().missing.empty()) << language;
+  }
+}
+
+TEST_F(WindowScreens, APictureTheTableLacksIsAPlaceholderAndReported) {
+  WriteFile(dir / "odd.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+      "children": [{"name": "Odd", "components": [{"type": "RectTransform", "sizeDelta": [300, 200]},
+                                                   {"type": "Image", "sprite": "btn_nosuch"}]},
+                   {"name": "Bare", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [300, 100]},
+                                                   {"type": "Image", "sprite": "button"}]},
+                   {"name": "Wide", "components": [{"type": "RectTransform", "anchoredPosition": [900, 0], "sizeDelta": [600, 100]},
+                                                   {"type": "Text", "text": "runs off the edge", "fontSize": 60}]}]}]})");
+  PlayOptions o = Options("");
+  o.sceneFile = (dir / "odd.json").string();
+  cw::WindowApp app(o);
+  Frames(app, 2);
+  const auto& report = app.paintReport();
+  ASSERT_EQ(report.blank.size(), 2u) << Problems(app);
+  EXPECT_NE(report.blank[0].find("Odd (picture 'btn_nosuch'"), std::string::npos) << report.blank[0];
+  EXPECT_NE(report.blank[1].find("Bare (surface 'button'"), std::string::npos) << report.blank[1];
+  EXPECT_EQ(report.cutOff, std::vector<std::string>{"Wide"});
+  // The placeholder is striped, not one flat colour: sample its middle row.
+  const Pixels p = app.Capture();
+  const UiItem* odd = nullptr;
+  for (const UiItem& item : app.ui())
+    if (item.object->name() == "Odd") odd = &item;
+  ASSERT_NE(odd, nullptr);
+  std::set<int> reds;
+  const int y = p.height - 1 - static_cast<int>(odd->rect.y + 10);
+  for (int x = static_cast<int>(odd->rect.x) + 2; x < static_cast<int>(odd->rect.x + odd->rect.w) - 2; ++x) reds.insert(p.at(x, y)[0] / 32);
+  EXPECT_GE(reds.size(), 2u);
+}
+
+TEST_F(WindowScreens, TheChosenModeIsDrawnUnlikeTheOthers) {
+  cw::WindowApp app(Options("pregame"));
+  Frames(app, 3);
+  app.engine().Find("PanelEnemy")->SetActive(false);  // the pursuer is chosen
+  Frames(app, 2);
+  auto mean = [&](const std::string& name) {
+    const Pixels p = app.Capture();
+    for (const UiItem& item : app.ui())
+      if (item.object->name() == name && item.kind == UiItem::Kind::kImage) {
+        float sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(item.rect.y) + 2; y < static_cast<int>(item.rect.y + item.rect.h) - 2; y += 2)
+          for (int x = static_cast<int>(item.rect.x) + 2; x < static_cast<int>(item.rect.x + item.rect.w) - 2; x += 2) {
+            const auto* c = p.at(x, p.height - 1 - y);
+            sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+            ++n;
+          }
+        return n ? sum / static_cast<float>(n) : -1.0f;
+      }
+    return -1.0f;
+  };
+  // Classic is the mode the screen opens on.
+  const float classic = mean("Classic"), ghost = mean("Ghost"), hard = mean("Hard");
+  ASSERT_GE(ghost, 0);
+  EXPECT_GT(classic, ghost + 40);
+  EXPECT_NEAR(ghost, hard, 3);
+  WritePng(ScreensDir() / "pregame-chosen.png", app.Capture());
+}
+
+}  // namespace
+}  // namespace cw::test
