@@ -105,7 +105,11 @@ void RegisterPlatformComponents(Registry& r) {
       .Op("Stop", &AudioSource::Stop);
   r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
-  r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  r.Add<Light>("Light")
+      .Field("kind", &Light::kind)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
   r.Add<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
   RegisterPhysicsComponents(r);
   RegisterNavigationComponents(r);
