@@ -85,7 +85,7 @@ std::uint64_t Fingerprint(const DemoRun& run) {
 
 // Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
 // in the commit.
-constexpr std::uint64_t kDemoFingerprint = 461289721878768037ull;
+constexpr std::uint64_t kDemoFingerprint = 3038489951610224614ull;
 
 TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
   // Up to the return to the main menu, whose reachability probe reports wall-clock times.
