@@ -58,9 +58,14 @@ def canvas(extra=()):
             {"type": "RectTransform", "anchoredPosition": [110, 0], "sizeDelta": [120, 80]},
             {"type": "Text", "text": "0", "fontSize": 56, "color": [1, 1, 1, 1]}])])
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]}, full],
-               children=[obj("PanelBlock", comps=[dict(full), {"type": "Image", "color": [0, 0, 0, 1]}]), skull,
-                         obj(None, template="player/MoveControls"), obj(None, template="player/HandControls"),
-                         obj(None, template="UI/IcoSetup")] + list(extra))
+               children=[skull, obj(None, template="player/MoveControls"), obj(None, template="player/HandControls"),
+                         obj(None, template="UI/IcoSetup")] + list(extra) + [panel_block(full)])
+
+
+def panel_block(full):
+    """The panel that blocks the controls during chapter 2's intro: the last child, so it lies above
+    them and takes their touches, and clear, so the intro stays in view."""
+    return obj("PanelBlock", comps=[dict(full), {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True}])
 
 
 def spots(scene, places):
@@ -292,6 +297,7 @@ def chapter1():
     grandpa = lambda: pursuer("GrandPA", "enemies/GrandPA", [-9, 0, 29.5], 180, comp("HumanPa", interstitialAds="AdsController"))
     s.add(obj("EnemiesGranny", active=False, children=[granny()]))
     s.add(obj("EnemiesBoth", active=False, children=[granny(), grandpa()]))
+    chapter1_furnishings(s)
     chapter1_lights(s)
     return s
 
@@ -432,19 +438,23 @@ def chapter2():
     })
     landmarks(s, {"campfireStones": [-75, 0, -101.5], "treeStump1": [-115, 0, -82], "Stairs758": [-95, 0, -90],
                   "treeStump2": [-70, 0, -120]})
-    s.add(obj("PosGrandPA", [-110, 0, -118]))
-    s.add(trigger_volume("game2PaTrigger", [-110, 1, -118], [3, 2, 3], comp("game2PaTrigger")))
+    # The grandpa's home by his own door: the barn stands between it and the spawn.
+    s.add(obj("PosGrandPA", [-92, 0, -87]))
+    s.add(trigger_volume("game2PaTrigger", [-92, 1, -87], [3, 2, 3], comp("game2PaTrigger")))
     posts = s.group("DogPosts")
     for i, p in enumerate([[-88, 0, -86], [-112, 0, -96], [-66, 0, -100], [-95, 0, -75]]):
         posts.add(obj("DogPos%d" % i, p))
 
-    # The granny is the chosen set; the grandpa and his dog always live in the village.
+    # The same choice as chapter 1: the granny alone or with the grandpa. The dog lives in the
+    # village whichever set is chosen; without the grandpa it keeps to its posts.
     granny = lambda: pursuer("GrandMA", "enemies/GrandMA", [-75, 0, -98], 180,
                              comp("HumanMa", interstitialAds="AdsController"))
-    s.add(obj("EnemiesGranny", active=False, children=[granny()]))
-    s.add(obj("EnemiesBoth", active=False, children=[granny()]))
-    s.add(pursuer("GrandPA", "enemies/GrandPA", [-90, 0, -84], 180, comp("HumanPa", interstitialAds="AdsController")))
-    s.add(pursuer("DogGrandPa", "enemies/DogPA", [-88, 0, -82], 180, comp("DogGrandpa")))
+    grandpa = lambda: pursuer("GrandPA", "enemies/GrandPA", [-90, 0, -84], 180,
+                              comp("HumanPa", interstitialAds="AdsController"))
+    dog = lambda: pursuer("DogGrandPa", "enemies/DogPA", [-88, 0, -82], 180, comp("DogGrandpa"))
+    s.add(obj("EnemiesGranny", active=False, children=[granny(), dog()]))
+    s.add(obj("EnemiesBoth", active=False, children=[granny(), grandpa(), dog()]))
+    chapter2_furnishings(s)
     chapter2_lights(s)
     return s
 
@@ -457,6 +467,77 @@ def chapter2_lights(s):
     lights.add(lamp("LampGrandpaHouse", [-90, 3.6, -97], intensity=1.2, range_=9))
     lights.add(lamp("LampBarn", [-115, 3.1, -106], colour="tube", intensity=0.8, range_=8))
     lights.add(lamp("LampBridge", [-95, 3.0, -73], intensity=0.7, range_=7))
+
+
+# ---------------------------------------------------------------------------------------------
+# What both chapters hold besides their escapes: hatches, the gun cabinet, more breakables and
+# hiding cabinets, the energy drink, the signs and the map.
+
+def hatch(name, hinge, width=1.0, height=0.8, swing=-80, yaw=0, lock=False):
+    """A hatch hung from its upper edge: it swings up about the horizontal hinge."""
+    return obj(name, hinge, [0, yaw, 0], comps=[box([width, height, 0.05], center=[0, -height / 2, 0]), mesh("wood"),
+                                               comp("DoorV2", Lock=lock, Angle=swing)])
+
+
+def gun_cabinet(name, pos, yaw):
+    return obj(name, pos, [0, yaw, 0], comps=[box([0.6, 0.8, 0.05]), mesh("metal"), comp("DoorPistol")])
+
+
+def sign(name, pos, yaw, number):
+    """A caption in the world: the text slot its number chooses, written when the scene starts."""
+    return obj(name, pos, [0, yaw, 0], comps=[{"type": "TextMesh", "text": ""}, comp("Pictures", Number=number)])
+
+
+def breakable(name, kind, pos, size):
+    return prop(name, pos, size, comps=[comp(kind)], colour="wood")
+
+
+def energy_drink(pos):
+    return prop("gm_energy", pos, [0.15, 0.25, 0.15], comps=[comp("BankaEnergy")], colour="item")
+
+
+def chapter1_furnishings(s):
+    g = s.group("Furnishings")
+    # The upstairs wardrobe, against the east room's wall; the hint by the bedroom's stays.
+    g.add(cabinet("Cabinet2", [11.4, UPPER, 6], -90))
+    g.add(hatch("HatchUpper", [10, UPPER + 2.2, -7.85]))
+    g.add(gun_cabinet("GunCabinet", [11.85, 1.6, -1.2], -90))
+    # Out of every path: the garage's corner and the yard's.
+    g.add(breakable("Barrel2", "ActionBochka", [16.3, 0.6, 1.7], [1.0, 1.2, 0.5]))
+    g.add(breakable("Crate2", "ActionBox", [12.9, 0.5, 34.9], [1.0, 1.0, 1.0]))
+    g.add(sign("SignQuote1", [-3.85, 1.9, 2], 90, 1))
+    g.add(sign("SignQuote2", [-11.85, UPPER + 1.6, -2], 90, 2))
+    g.add(sign("SignWorkbench", [11.85, 1.9, -3], -90, 3))
+
+
+def chapter2_furnishings(s):
+    g = s.group("Furnishings")
+    g.add(cabinet("Cabinet", [-99.4, 0, -96.5], 90))
+    g.add(trigger_volume("HelpShkaff", [-97.8, 1, -96.5], [1.6, 2, 2], comp("HelpShkaff")))
+    g.add(hatch("HatchBarn", [-121.85, 2.6, -103], yaw=90))
+    g.add(gun_cabinet("GunCabinet", [-108.15, 1.6, -103], -90))
+    # A cubby in the barn behind a screwed cover, with the map; the wrench lies by the door.
+    wall(g, "CubbySideWest", (-116.8, -112), (-116.8, -110.6), height=1.2)
+    wall(g, "CubbySideEast", (-115.2, -112), (-115.2, -110.6), height=1.2)
+    g.add(prop("CubbyTop", [-116, 1.3, -111.3], [1.8, 0.2, 1.4], nav=True, colour="furniture"))
+    g.add(obj("Krishka", [-116, 0.6, -110.55], comps=[box([1.6, 1.2, 0.05]), mesh("metal")]))
+    bolts(s, "Cubby", "screwObject2", [-116, 0.6, -110.48], 0.7, 0.5)
+    g.add(item("gm_map", [-116, 0.05, -111.3], "map"))
+    g.add(item("gm_wrench01", [-112, 0.08, -103], "wrench01"))
+    # The outhouse by the south fence, boarded up; the axe by the campfire breaks what it holds.
+    wall(g, "OuthouseWest", (-106, -126), (-106, -123), height=2.4)
+    wall(g, "OuthouseEast", (-103, -126), (-103, -123), height=2.4)
+    wall(g, "OuthouseNorth", (-106, -123), (-103, -123), height=2.4, gaps=[gap(1.5, DOOR_WIDTH, OPENING_HEIGHT)])
+    g.add(prop("WallWeak", [-104.5, 1.05, -123], [DOOR_WIDTH, OPENING_HEIGHT, 0.2], comps=[comp("WallBreak")],
+               colour="wood"))
+    g.add(breakable("Barrel", "ActionBochka", [-128.8, 0.6, -125.2], [1.0, 1.2, 0.5]))
+    g.add(breakable("Crate", "ActionBox", [-81, 0.5, -101], [1.0, 1.0, 1.0]))
+    g.add(item("gm_axe", [-77, 0.08, -106], "Axe"))
+    g.add(energy_drink([-84, 0.15, -99]))
+    g.add(sign("SignFishing", [-63, 1.6, -99], -90, 4))
+    g.add(sign("SignVillage", [-124, 2.0, -125.85], 0, 5))
+    g.add(sign("SignNotWaiting", [-90, 2.5, -102.15], 180, 6))
+    g.add(sign("SignMomAndDad", [-90, 5.2, -96.85], 0, 7))
 
 
 def main():

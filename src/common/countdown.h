@@ -1,13 +1,33 @@
 #pragma once
-// Timers are float seconds counted down by the frame time. Every "has it run out" test in the game
-// goes through here, so they all agree that a timer at exactly zero has run out.
+// Timers are float seconds counted down by the frame time, and every "has it run out" test in the
+// game goes through one of these two. The game's timers differ on a timer at exactly zero, so each
+// call names its rule: CountDownToZero (out at zero or below) or CountDownBelowZero (out below zero).
 
 namespace cw {
 
 // Subtracts dt; true once the timer is at or below zero (also on every later call).
-inline bool CountDown(float& timer, float dt) {
+inline bool CountDownToZero(float& timer, float dt) {
   timer -= dt;
   return timer <= 0;
+}
+
+// Subtracts dt; true once the timer is below zero: at exactly zero it still runs.
+inline bool CountDownBelowZero(float& timer, float dt) {
+  timer -= dt;
+  return timer < 0;
+}
+
+enum class RunsOut { kAtZero, kBelowZero };
+
+// The rule chosen by data (a run of timed steps).
+inline bool CountDown(float& timer, float dt, RunsOut rule) {
+  return rule == RunsOut::kAtZero ? CountDownToZero(timer, dt) : CountDownBelowZero(timer, dt);
+}
+
+// Adds dt to a timer that counts up; true once it has passed `limit`.
+inline bool CountUpPast(float& timer, float dt, float limit) {
+  timer += dt;
+  return timer > limit;
 }
 
 }  // namespace cw

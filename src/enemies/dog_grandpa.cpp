@@ -1,5 +1,6 @@
 #include "enemies/dog_grandpa.h"
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "common/lockable.h"
 #include "common/scene_load.h"
@@ -40,7 +41,7 @@ const PursuerConfig kDog{
     .attackSound = "sound/soundDogAttack",
     .stunTime = 5,
     .attackTime = 1.5f,
-    .flags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat"},
+    .flags = anim::kDogFlags,
     .stepFlags = {"isWalking", "isWalking2"},
     .animAttack = "isAttacking",
     .animStuck = "isIdle",
@@ -73,11 +74,13 @@ void DogGrandpa::Start() {
   for (const Post& post : kPosts)
     if (GameObject* marker = FindNamed(post.name)) this->*post.place = marker->transform().position();
   doorKeyDark = FindNamed("doorKeyDark");
-  GrandPA = FindNamed("GrandPA");
+  // The pursuer set chosen may leave the grandpa out: the dog then keeps to its posts.
+  GrandPA = engine().Find("GrandPA");
+  if (!GrandPA.get()) engine().Log("DogGrandpa: no grandpa in this set; the dog keeps to its posts");
   TakeOwnParts();
   FindPlayerAndCamera();
   if (navMeshAgent) navMeshAgent->speed = kWalkSpeed;
-  if (GameObject* grandpa = GrandPA.get()) PositionGo = grandpa->transform().position();
+  PositionGo = GrandPA.get() ? GrandPA.get()->transform().position() : position();
   HumanMaPos = position();
   SetAnimate("isWalking");
   CaptureCatchCamera();
@@ -100,7 +103,7 @@ void DogGrandpa::GoDefault() {
   }
   State = 1;
   // Following the grandpa it takes his new place at once; at a post it waits there.
-  if (G::game2_PosGrandPA == 0) {
+  if (G::game2_PosGrandPA == 0 && GrandPA.get()) {
     TimerSearch = 0;
   } else {
     TimerSearch = kPostWait;
@@ -110,16 +113,15 @@ void DogGrandpa::GoDefault() {
 
 void DogGrandpa::Searching() {
   SetAnimate("isIdle");
-  if (!CountDown(TimerSearch, dt())) return;
+  if (!CountDownToZero(TimerSearch, dt())) return;
   GeneratePosition();
   State = 0;
 }
 
 void DogGrandpa::GeneratePosition() {
   SetAnimate("isWalking");
-  if (G::game2_PosGrandPA == 0) {
-    if (GameObject* grandpa = GrandPA.get()) PositionGo = grandpa->transform().position();
-    else Missing("GrandPA");
+  if (G::game2_PosGrandPA == 0 && GrandPA.get()) {
+    PositionGo = GrandPA.get()->transform().position();
     return;
   }
   const int n = engine().random().Range(0, DarkDoorLocked() ? 2 : 4);
@@ -135,7 +137,7 @@ void DogGrandpa::OtherState() {
 
 void DogGrandpa::Eat() {
   GameObject* meat = gm_meat.get();
-  if (CountDown(TimerEat, dt())) {
+  if (CountDownToZero(TimerEat, dt())) {
     if (navMeshAgent) navMeshAgent->speed = kRunSpeed;
     if (meat) meat->transform().SetPosition(G::game2_meatCoor);
     State = 0;
@@ -195,6 +197,8 @@ void DogGrandpa::Register(Registry& r) {
       .Op("GeneratePosition", &DogGrandpa::GeneratePosition)
       .Op("GoDefault", &DogGrandpa::GoDefault);
   r.Add<DogMost>("DogMost");
+  r.AddClassField("DogGrandpa", "PositionGo", &PositionGo);
+  r.AddClassField("DogGrandpa", "PositionOld", &PositionOld);
 }
 
 }  // namespace cw

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "enemies/pursuer_fields.h"
 #include "state/varibles_global.h"
@@ -26,7 +27,7 @@ const PursuerConfig kGranny{
     .speedHard = 3.5f,
     .stunTime = 120,
     .attackTime = 1,
-    .flags = {"die", "search", "idle", "attack", "walk"},
+    .flags = anim::kHumanFlags,
     .stepFlags = {"walk", nullptr},
     .animAttack = "attack",
     .animStuck = "idle",
@@ -95,7 +96,7 @@ void HumanMa::GoDefault() {
 
 void HumanMa::Searching() {
   SetAnimate("search");
-  if (!CountDown(TimerSearch, dt())) return;
+  if (!CountDownToZero(TimerSearch, dt())) return;
   GeneratePosition();
   State = 0;
 }
@@ -113,6 +114,8 @@ void HumanMa::Register(Registry& r) {
   auto type = r.Add<HumanMa>("HumanMa");
   AddPursuerFields(type, {"CameraGrandMA", "CameraGrandMApos", "CameraGrandMArot", "HumanMaPos"});
   type.Op("GeneratePosition", &HumanMa::GeneratePosition).Op("GoDefault", &HumanMa::GoDefault);
+  r.AddClassField("HumanMa", "PositionGo", &PositionGo);
+  r.AddClassField("HumanMa", "PositionOld", &PositionOld);
 }
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #include "enemies/human_pa.h"
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "enemies/pursuer_fields.h"
 #include "state/varibles_global.h"
@@ -24,7 +25,7 @@ const PursuerConfig kGrandpa{
     .speedHard = 3.8f,
     .stunTime = 200,
     .attackTime = 1,
-    .flags = {"die", "search", "idle", "attack", "walk"},
+    .flags = anim::kHumanFlags,
     .stepFlags = {"walk", nullptr},
     .animAttack = "attack",
     .animStuck = "idle",
@@ -96,7 +97,7 @@ void HumanPa::GoDefault() {
 
 void HumanPa::Searching() {
   SetAnimate("search");
-  if (!CountDown(TimerSearch, dt())) return;
+  if (!CountDownToZero(TimerSearch, dt())) return;
   State = 0;
   PositionGo = DefaultPosition;
 }
@@ -105,6 +106,10 @@ void HumanPa::Register(Registry& r) {
   auto type = r.Add<HumanPa>("HumanPa");
   AddPursuerFields(type, {"CameraGrandPA", "CameraGrandPApos", "CameraGrandPArot", "HumanPAPos"});
   type.Field("DefaultPosition", &HumanPa::DefaultPosition).Op("GoDefault", &HumanPa::GoDefault);
+  r.AddClassField("HumanPa", "PositionGo", &PositionGo);
+  r.AddClassField("HumanPa", "PositionOld", &PositionOld);
+  r.AddClassField("HumanPa", "CameraPosition", &CameraPosition);
+  r.AddClassField("HumanPa", "State2", &State2);
 }
 
 }  // namespace cw

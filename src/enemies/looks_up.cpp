@@ -1,11 +1,14 @@
 // What the pursuers, the cabinets and the stun pistol look up.
+#include "common/animator_flags.h"
 #include "common/looks_up.h"
 
 namespace cw {
 
 void AddEnemiesLookUps(SceneContract& c) {
   // Pursuers (their catch cameras ride in their own templates), with the landmarks of each chapter.
-  const std::vector<std::string> human = {"die", "search", "idle", "attack", "walk"};
+  const std::vector<std::string> human(anim::kHumanFlags.begin(), anim::kHumanFlags.end());
+  std::vector<std::string> dog(anim::kDogFlags.begin(), anim::kDogFlags.end());
+  dog.push_back("die");
   c.Add("HumanMa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText"}, .tags = {"PlayerHead"},
                     .creates = {{"sound/kickSound", ""}, {"sound/deadman", ""}, {"soundHuman/SoundGrannyLaught2", ""}},
                     .flags = human});
@@ -17,11 +20,12 @@ void AddEnemiesLookUps(SceneContract& c) {
                     .flags = human});
   c.Add("HumanPa", {.names = {"table45"}, .scene = "game"});
   c.Add("HumanPa", {.names = {"Stairs758"}, .scene = "game2"});
-  c.Add("DogGrandpa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "GrandPA", "doorKeyDark", "DogPos0",
+  // The grandpa is not looked for: a set without him leaves the dog at its posts.
+  c.Add("DogGrandpa", {.names = {"FPSController", "SpawnPoint", "IcoSkullText", "doorKeyDark", "DogPos0",
                                  "DogPos1", "DogPos2", "DogPos3", "Canvas"},
                        .tags = {"PlayerHead"},
                        .creates = {{"sound/soundDogAttack", ""}, {"sound/deadman", ""}, {"UI/PanelLoad", "PanelLoad"}},
-                       .flags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat", "die"}});
+                       .flags = dog});
   // Hiding and the stun pistol.
   c.Add("CameraHide", {.names = {"FPSController", "Canvas"},
                        .creates = {{"UI/icoShowMe", "icoShowMe"}, {"Sound/SoundCabinet", ""}}});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/animator_flags.h"
 #include "common/countdown.h"
 #include "common/sound.h"
 #include "platform/media.h"
@@ -162,7 +163,7 @@ void Pursuer::StateStep() {
 void Pursuer::Stunned() {
   TeleporteT(position());
   SetAnimate(config_.animDie);
-  if (CountDown(TimerDie, dt())) State = 0;
+  if (CountDownToZero(TimerDie, dt())) State = 0;
 }
 
 // --- The catch -----------------------------------------------------------------------------------
@@ -176,7 +177,7 @@ void Pursuer::Attack() {
   else Missing(config_.catchCamera);
   const bool animatesThroughout = config_.animAfterKick == nullptr;
   if (animatesThroughout) SetAnimate(config_.animAttack);
-  if (!CountDown(TimerAttack, dt())) {
+  if (!CountDownToZero(TimerAttack, dt())) {
     if (!animatesThroughout) SetAnimate(config_.animAttack);
     return;
   }
@@ -213,7 +214,7 @@ void Pursuer::Kick() {
 }
 
 void Pursuer::AfterCatch() {
-  const bool over = CountDown(TimerAttackOfftime, dt());
+  const bool over = CountDownToZero(TimerAttackOfftime, dt());
   if (config_.advertBeforeRespawn && TimerAttackOfftime <= 1.0f && StateAD == 0) {
     StateAD = 1;
     RequestAdvert();
@@ -286,8 +287,7 @@ void Pursuer::StuckTest() {
   const Vec3 here = position();
   if (Distance(*config_.positionOld, here) < kStandingStill && State == 0) {
     SetAnimate(config_.animStuck);
-    TimerZastryala += dt();
-    if (TimerZastryala > config_.stuckTime) {
+    if (CountUpPast(TimerZastryala, dt(), config_.stuckTime)) {
       TimerZastryala = 0;
       OnStuck();
     }
@@ -318,9 +318,7 @@ void Pursuer::ApplyAnimation() {
   applied_ = AnimT2;
   if (auto* animator = gameObject().GetComponent<Animator>()) {
     // Clearing a flag that is already clear changes nothing, so only the raised ones are cleared.
-    for (const char* flag : config_.flags)
-      if (animator->GetBool(flag)) animator->SetBool(flag, false);
-    animator->SetBool(AnimT2, true);
+    SetExclusiveFlag(*animator, config_.flags, AnimT2, ClearFlags::kRaisedOnly);
   }
   if (StepSound) {
     const bool walking = std::any_of(config_.stepFlags.begin(), config_.stepFlags.end(),

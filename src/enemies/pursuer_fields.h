@@ -30,7 +30,8 @@ void AddPursuerFields(TypeBuilder<T>& type, CatchFieldNames names, bool adverts 
       .Field("TimerAttack", &P::TimerAttack)
       .Field("TimerAttackOfftime", &P::TimerAttackOfftime)
       .Field("TimerSee", &P::TimerSee)
-      .Field("AngleSee", &P::AngleSee);
+      .Field("AngleSee", &P::AngleSee)
+      .State("sceneName", &P::sceneName);
 }
 
 }  // namespace cw

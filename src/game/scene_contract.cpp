@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/engine.h"
 #include "platform/media.h"
+#include "state/game_load.h"
 #include "state/varibles_global_text.h"
 
 namespace cw {
@@ -86,6 +88,31 @@ std::vector<ContractMiss> CheckSceneContract(Engine& e, const SceneContract& con
       for (auto& [flag, _] : animator->initial) flags.insert(flag);
     for (auto& c : o->components()) found.sites.push_back({o->name(), c->typeName(), flags});
   }
+  // The pursuer sets start switched off and one of them is switched on: a name that every set of
+  // a list holds is there whichever the player chose.
+  for (GameObject* o : e.scene().AllObjects())
+    if (auto* manager = o->GetComponent<enemymanager>()) {
+      std::optional<std::set<std::string>> common;
+      for (const ObjectRef& set : manager->enemyList) {
+        std::set<std::string> names;
+        if (GameObject* root = set.get())
+          for (GameObject* member : e.scene().AllObjects())
+            for (GameObject* up = member; up; up = up->parent())
+              if (up == root) {
+                names.insert(member->name());
+                break;
+              }
+        if (!common) {
+          common = std::move(names);
+        } else {
+          std::set<std::string> both;
+          for (auto& n : names)
+            if (common->count(n)) both.insert(n);
+          common = std::move(both);
+        }
+      }
+      if (common) found.names.insert(common->begin(), common->end());
+    }
   std::vector<ContractMiss> misses;
   std::set<std::string> walked;
   std::deque<std::string> pending;

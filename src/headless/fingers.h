@@ -27,6 +27,7 @@ class Fingers {
   void MoveBy(int id, Vec2 offset);
   // Each dragging finger moves by its drag, once a frame.
   void ApplyDrags();
+  const std::vector<Finger>& down() const { return fingers_; }
 
  private:
   void Publish();

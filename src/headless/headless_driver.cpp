@@ -3,17 +3,21 @@
 #include "headless/autopilot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 
 #include "game/game.h"
+#include "platform/ads.h"
 #include "platform/device/device.h"
 #include "platform/device/settings.h"
 #include "platform/media/media.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/net.h"
 #include "platform/physics.h"
+#include "platform/push.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
@@ -30,15 +34,6 @@ std::filesystem::path DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "creakwood";
   return std::filesystem::current_path() / ".creakwood";
-}
-
-std::uint64_t StateHash(const nlohmann::ordered_json& dump) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : dump.dump()) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
 }
 
 const std::vector<VerbSpec>& ScriptVerbs() {
@@ -59,6 +54,7 @@ const std::vector<VerbSpec>& ScriptVerbs() {
       {"set", {A::kField, A::kValue}, 2, &D::Set, "set FIELD VALUE"},
       {"language", {A::kName}, 1, &D::Language, "language NAME"},
       {"tapeach", {A::kField, A::kName}, 2, &D::TapEach, "tapeach FIELD PREFIX"},
+      {"probe", {A::kValue, A::kValue}, 1, &D::Probe, "probe OUTCOME [DETAIL]"},
   };
   return verbs;
 }
@@ -131,17 +127,45 @@ void HeadlessDriver::CheckScriptFinished() const {
                            " s (frame " + std::to_string(engine_->frameCount()) + ")");
 }
 
+void HeadlessDriver::SetScript(Script script) {
+  script_ = std::move(script);
+  nextStep_ = 0;
+  // A script that says what the probes answer stands for the network.
+  for (const ScriptStep& step : script_)
+    if (step.verb == "probe") engine_->probes().SetReplaying(true);
+}
+
+void HeadlessDriver::RecordTo(std::ostream* out, const nlohmann::ordered_json& header) {
+  record_ = out;
+  if (!out) {
+    engine_->probes().SetListener(nullptr);
+    return;
+  }
+  if (!header.is_null()) *out << nlohmann::ordered_json{{"header", header}}.dump() << '\n';
+  // What the network answered is input too: it arrives in the frame it did, and a replay gives it
+  // back in that frame instead of asking again.
+  engine_->probes().SetListener([this](const ProbeAnswer& answer) {
+    if (answer.response)
+      WriteRecordLine("probe", {"response", std::to_string(answer.status)}, 0);
+    else
+      WriteRecordLine("probe", {"error", answer.error}, 0);
+  });
+}
+
+void HeadlessDriver::WriteRecordLine(const std::string& verb, const std::vector<std::string>& args, int line) {
+  if (!record_) return;
+  nlohmann::ordered_json j;
+  j["frame"] = engine_->frameCount();
+  j["verb"] = verb;
+  j["args"] = args;
+  if (line > 0) j["line"] = line;
+  *record_ << j.dump() << '\n';
+}
+
 void HeadlessDriver::Execute(const ScriptStep& step) {
   const VerbSpec* verb = FindVerb(step.verb);
   if (!verb) throw std::runtime_error(step.where() + "unknown verb '" + step.verb + "'");
-  if (record_) {
-    nlohmann::ordered_json line;
-    line["frame"] = engine_->frameCount();
-    line["verb"] = step.verb;
-    line["args"] = step.args;
-    line["line"] = step.line;
-    *record_ << line.dump() << '\n';
-  }
+  WriteRecordLine(step.verb, step.args, step.line);
   (this->*verb->handler)(step);
 }
 
@@ -284,6 +308,25 @@ void HeadlessDriver::Set(const ScriptStep& step) {
   if (!VariblesGlobal::Set(a[0], ParseValue(a[1]))) throw std::runtime_error(step.where() + "cannot set " + a[0] + " to " + a[1]);
 }
 
+void HeadlessDriver::Probe(const ScriptStep& step) {
+  ProbeAnswer answer;
+  if (step.args[0] == "response") {
+    const std::string text = step.args.size() > 1 ? step.args[1] : "200";
+    long status = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), status);
+    if (ec != std::errc() || end != text.data() + text.size() || status < 0 || status > 999)
+      throw std::runtime_error(step.where() + "probe response: '" + text + "' is not an HTTP status");
+    answer.response = true;
+    answer.status = status;
+  } else if (step.args[0] == "error") {
+    answer.error = step.args.size() > 1 ? step.args[1] : "";
+  } else {
+    throw std::runtime_error(step.where() + "probe: expected 'response STATUS' or 'error [TEXT]'");
+  }
+  engine_->probes().SetReplaying(true);
+  engine_->probes().Deliver(std::move(answer));
+}
+
 void HeadlessDriver::Language(const ScriptStep& step) { engine_->device().SetSystemLanguage(step.args[0]); }
 
 void HeadlessDriver::WalkTo(const ScriptStep& step) {
@@ -294,47 +337,153 @@ void HeadlessDriver::WalkTo(const ScriptStep& step) {
   perFrame_.push_back([pilot](HeadlessDriver& d, float dt) { return pilot->Steer(d.engine(), d.fingers_, dt); });
 }
 
-nlohmann::ordered_json HeadlessDriver::Dump() {
-  nlohmann::ordered_json out;
-  out["scene"] = engine_->activeSceneName();
-  out["frame"] = engine_->frameCount();
-  out["time"] = ShortestDouble(engine_->time());
-  out["VariblesGlobal"] = VariblesGlobal::ToJson();
-  nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-  for (const auto& name : VariblesGlobalText::SlotNames()) texts[name] = *VariblesGlobalText::Slot(name);
-  out["VariblesGlobalText"] = texts;
-  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-  if (engine_->hasScene())
-    for (GameObject* o : engine_->scene().AllObjects()) {
-      nlohmann::ordered_json j;
-      j["name"] = o->name();
-      j["tag"] = o->tag();
-      j["active"] = o->activeSelf();
-      j["activeInHierarchy"] = o->activeInHierarchy();
-      if (o->parent()) j["parent"] = o->parent()->name();
-      const Vec3 p = o->transform().position();
-      const Vec3 r = o->transform().eulerAngles();
-      j["position"] = {ShortestDouble(p.x), ShortestDouble(p.y), ShortestDouble(p.z)};
-      j["rotation"] = {ShortestDouble(r.x), ShortestDouble(r.y), ShortestDouble(r.z)};
-      if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
-      else if (auto* m = o->GetComponent<TextMesh>()) j["text"] = m->text;
-      objects.push_back(std::move(j));
+namespace {
+void WriteVec3(ValueSink& out, Vec3 v) { out.Floats({v.x, v.y, v.z}); }
+
+// A component as the scene file gives it: its type, enabled flag, and every field and piece of
+// public state under the scene's keys.
+void WriteComponent(const Component& c, ValueSink& out) {
+  out.BeginObject();
+  out.Key("type");
+  out.String(c.typeName());
+  out.Key("enabled");
+  out.Bool(c.enabled());
+  out.Key("fields");
+  out.BeginObject();
+  for (const auto* table : {&c.type().fields, &c.type().state})
+    for (const auto& [key, field] : *table) {
+      if (!field.get) continue;
+      out.Key(key);
+      field.get(c, out);
     }
-  out["objects"] = std::move(objects);
-  return out;
+  out.EndObject();
+  out.EndObject();
 }
 
-Script ReadRecording(const std::filesystem::path& file) {
+void WriteObject(const GameObject& o, ValueSink& out) {
+  out.BeginObject();
+  out.Key("name");
+  out.String(o.name());
+  out.Key("tag");
+  out.String(o.tag());
+  out.Key("active");
+  out.Bool(o.activeSelf());
+  out.Key("activeInHierarchy");
+  out.Bool(o.activeInHierarchy());
+  if (o.parent()) {
+    out.Key("parent");
+    out.String(o.parent()->name());
+  }
+  out.Key("position");
+  WriteVec3(out, o.transform().position());
+  out.Key("rotation");
+  WriteVec3(out, o.transform().eulerAngles());
+  if (auto* t = o.GetComponent<Text>()) {
+    out.Key("text");
+    out.String(t->text);
+  } else if (auto* m = o.GetComponent<TextMesh>()) {
+    out.Key("text");
+    out.String(m->text);
+  }
+  out.Key("components");
+  out.BeginArray();
+  for (const auto& c : o.components()) WriteComponent(*c, out);
+  out.EndArray();
+  out.EndObject();
+}
+
+// Class-level fields grouped by class, in the order each class declared them.
+void WriteClassFields(const Registry& registry, ValueSink& out) {
+  out.BeginObject();
+  const auto& fields = registry.classFields();
+  std::vector<std::string> classes;
+  for (const ClassField& f : fields)
+    if (std::find(classes.begin(), classes.end(), f.className) == classes.end()) classes.push_back(f.className);
+  for (const std::string& name : classes) {
+    out.Key(name);
+    out.BeginObject();
+    for (const ClassField& f : fields)
+      if (f.className == name) {
+        out.Key(f.key);
+        f.get(out);
+      }
+    out.EndObject();
+  }
+  out.EndObject();
+}
+}  // namespace
+
+void HeadlessDriver::WriteState(ValueSink& out) {
+  out.BeginObject();
+  out.Key("scene");
+  out.String(engine_->activeSceneName());
+  out.Key("frame");
+  out.Int(engine_->frameCount());
+  out.Key("time");
+  out.Float(engine_->time());
+  out.Key("VariblesGlobal");
+  out.Json(VariblesGlobal::ToJson());
+  out.Key("VariblesGlobalText");
+  out.BeginObject();
+  for (const auto& name : VariblesGlobalText::SlotNames()) {
+    out.Key(name);
+    out.String(*VariblesGlobalText::Slot(name));
+  }
+  out.EndObject();
+  out.Key("classes");
+  WriteClassFields(engine_->registry(), out);
+  out.Key("objects");
+  out.BeginArray();
+  if (engine_->hasScene())
+    for (GameObject* o : engine_->scene().AllObjects()) WriteObject(*o, out);
+  out.EndArray();
+  out.EndObject();
+}
+
+nlohmann::ordered_json HeadlessDriver::Dump() {
+  JsonSink sink;
+  WriteState(sink);
+  return std::move(sink.value());
+}
+
+std::uint64_t HeadlessDriver::StateHash() {
+  HashSink sink;
+  WriteState(sink);
+  // What a replay must match that a tester need not read: the clock, the generator, the SDKs'
+  // answers still owed, the probes, the fingers and the timed input in progress (taps, walks). Not
+  // the script's place: a replay's script holds the probe's answers as steps too.
+  engine_->WriteFrameState(sink);
+  Advert::WriteAll(sink);
+  PushSdk::Instance().WriteState(sink);
+  engine_->probes().WriteState(sink);
+  sink.BeginArray();
+  for (const Fingers::Finger& f : fingers_.down()) {
+    sink.Int(f.id);
+    sink.Floats({f.position.x, f.position.y, f.dragPerFrame.x, f.dragPerFrame.y});
+  }
+  sink.Int(static_cast<std::int64_t>(perFrame_.size()));
+  sink.EndArray();
+  return sink.value();
+}
+
+Recording ReadRecording(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  Script script;
+  Recording recording;
+  Script& script = recording.steps;
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
     if (text.empty()) continue;
     const std::string where = file.string() + ":" + std::to_string(number) + ": ";
-    auto line = nlohmann::json::parse(text, nullptr, false);
+    auto line = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (number == 1) {
+      if (line.is_discarded() || !line.is_object() || !line.contains("header") || !line["header"].is_object())
+        throw std::runtime_error(where + "a recording starts with its header line, {\"header\": {...}}");
+      recording.header = line["header"];
+      continue;
+    }
     if (line.is_discarded() || !line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned() ||
         !line.contains("verb") || !line["verb"].is_string() || !line.contains("args") || !line["args"].is_array())
       throw std::runtime_error(where + "expected {\"frame\": N, \"verb\": ..., \"args\": [...]}");
@@ -351,7 +500,8 @@ Script ReadRecording(const std::filesystem::path& file) {
     CheckStep(step);
     script.push_back(std::move(step));
   }
-  return script;
+  if (number == 0) throw std::runtime_error(file.string() + ":1: a recording starts with its header line, {\"header\": {...}}");
+  return recording;
 }
 
 }  // namespace cw

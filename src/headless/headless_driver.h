@@ -43,8 +43,6 @@ class ScriptFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// FNV-1a over the dump's text: equal states hash equal on every machine.
-std::uint64_t StateHash(const nlohmann::ordered_json& dump);
 
 class HeadlessDriver {
  public:
@@ -63,7 +61,8 @@ class HeadlessDriver {
     engine_->LoadSceneFileNow(file);
   }
 
-  void SetScript(Script script) { script_ = std::move(script); nextStep_ = 0; }
+  // A script with `probe` steps stands for the network: the probes ask no server from then on.
+  void SetScript(Script script);
   // One frame: due script steps first (their input is routed in this frame), then Frame(dt).
   void Step(float dt);
   void StepFrames(int frames, float dt);
@@ -76,12 +75,19 @@ class HeadlessDriver {
   void Execute(const ScriptStep& step);
 
   // Every executed step, one JSON line with its frame, for ReadRecording.
-  void RecordTo(std::ostream* out) { record_ = out; }
+  // The header (when given) goes first; the probes' answers are recorded in the frames they came.
+  void RecordTo(std::ostream* out, const nlohmann::ordered_json& header = nullptr);
   // Called after every frame; what it throws ends the stepping.
   void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
-  // The state block, the text slots, the active scene and every object.
+  // The state block, the text slots, the class-level fields, the active scene and every object
+  // with each component's fields (docs/scenes.md, The dump).
   nlohmann::ordered_json Dump();
+  // The values of everything Dump shows and of what determinism needs besides (the clock, the
+  // generator, answers the SDKs and the probes still owe, the fingers): equal on every machine.
+  std::uint64_t StateHash();
+  // The walk both use.
+  void WriteState(ValueSink& out);
 
   // Hooks for verbs that need frames of their own (the autopilot): called before each frame.
   std::vector<std::function<bool(HeadlessDriver&, float dt)>>& perFrame() { return perFrame_; }
@@ -101,6 +107,7 @@ class HeadlessDriver {
   void Expect(const ScriptStep& step);
   void Set(const ScriptStep& step);
   void Language(const ScriptStep& step);
+  void Probe(const ScriptStep& step);
 
  private:
   bool Due(const ScriptStep& step) const;
@@ -114,11 +121,17 @@ class HeadlessDriver {
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;
+  void WriteRecordLine(const std::string& verb, const std::vector<std::string>& args, int line);
   std::ostream* record_ = nullptr;
   std::function<void()> frameListener_;
 };
 
-// Reads what RecordTo wrote back as steps due at their frames. Throws std::runtime_error naming the line.
-Script ReadRecording(const std::filesystem::path& file);
+// What RecordTo wrote: its header and the steps, due at their frames.
+struct Recording {
+  nlohmann::ordered_json header;
+  Script steps;
+};
+// Throws std::runtime_error naming the line.
+Recording ReadRecording(const std::filesystem::path& file);
 
 }  // namespace cw

@@ -1,4 +1,4 @@
 #pragma once
-// What game code may use of the network: one reachability probe by HTTP GET.
+// What game code may use of the network: the run's reachability probes (one HTTP GET each).
 
-#include "platform/net/http_probe.h"
+#include "platform/net/probes.h"

@@ -8,10 +8,11 @@
 namespace cw {
 
 namespace {
+// A settings group of floats, one key each; read from the scene and written back alike.
 template <class Effect>
-std::function<void(FirstPersonController&, const nlohmann::json&, BuildContext&)> ReadFloats(
-    Effect FirstPersonController::*member, std::vector<std::pair<const char*, float Effect::*>> keys) {
-  return [member, keys](FirstPersonController& c, const nlohmann::json& j, BuildContext& ctx) {
+void FloatGroup(TypeBuilder<FirstPersonController>& type, const std::string& group, Effect FirstPersonController::*member,
+                std::vector<std::pair<const char*, float Effect::*>> keys) {
+  auto read = [member, keys](FirstPersonController& c, const nlohmann::json& j, BuildContext& ctx) {
     if (!j.is_object()) throw FieldError("expected an object of settings");
     for (auto& [key, value] : j.items()) {
       bool known = false;
@@ -27,6 +28,15 @@ std::function<void(FirstPersonController&, const nlohmann::json&, BuildContext&)
       if (!known) throw FieldError("unknown key '" + key + "'");
     }
   };
+  auto write = [member, keys](const FirstPersonController& c, ValueSink& out) {
+    out.BeginObject();
+    for (auto& [name, field] : keys) {
+      out.Key(name);
+      out.Float((c.*member).*field);
+    }
+    out.EndObject();
+  };
+  type.Custom(group, read, write);
 }
 }  // namespace
 
@@ -185,25 +195,19 @@ void FirstPersonController::PlayFootStepAudio() {
 
 void FirstPersonController::Register(Registry& r) {
   using C = FirstPersonController;
-  r.Add<C>("FirstPersonController")
-      .Field("m_IsWalking", &C::m_IsWalking)
+  auto type = r.Add<C>("FirstPersonController");
+  type.Field("m_IsWalking", &C::m_IsWalking)
       .Field("m_WalkSpeed", &C::m_WalkSpeed)
       .Field("m_RunSpeed", &C::m_RunSpeed)
       .Field("m_RunstepLenghten", &C::m_RunstepLenghten)
       .Field("m_JumpSpeed", &C::m_JumpSpeed)
       .Field("m_StickToGroundForce", &C::m_StickToGroundForce)
       .Field("m_GravityMultiplier", &C::m_GravityMultiplier)
-      .Custom("m_MouseLook", [](C& c, const nlohmann::json& j, BuildContext& ctx) { MouseLook::Read(c.m_MouseLook, j, ctx); })
+      .Custom(
+          "m_MouseLook", [](C& c, const nlohmann::json& j, BuildContext& ctx) { MouseLook::Read(c.m_MouseLook, j, ctx); },
+          [](const C& c, ValueSink& out) { MouseLook::Write(c.m_MouseLook, out); })
       .Field("m_UseFovKick", &C::m_UseFovKick)
-      .Custom("m_FovKick", ReadFloats<FovKick>(&C::m_FovKick, {{"FOVIncrease", &FovKick::FOVIncrease},
-                                                                {"TimeToIncrease", &FovKick::TimeToIncrease},
-                                                                {"TimeToDecrease", &FovKick::TimeToDecrease}}))
       .Field("m_UseHeadBob", &C::m_UseHeadBob)
-      .Custom("m_HeadBob", ReadFloats<HeadBob>(&C::m_HeadBob, {{"HorizontalBobRange", &HeadBob::HorizontalBobRange},
-                                                               {"VerticalBobRange", &HeadBob::VerticalBobRange},
-                                                               {"VerticalToHorizontalRatio", &HeadBob::VerticalToHorizontalRatio}}))
-      .Custom("m_JumpBob", ReadFloats<LandingDip>(&C::m_JumpBob, {{"BobDuration", &LandingDip::BobDuration},
-                                                                  {"BobAmount", &LandingDip::BobAmount}}))
       .Field("m_StepInterval", &C::m_StepInterval)
       .Field("m_FootstepSounds", &C::m_FootstepSounds)
       .Field("m_JumpSound", &C::m_JumpSound)
@@ -215,6 +219,14 @@ void FirstPersonController::Register(Registry& r) {
       .Op("PlayLandingSound", &C::PlayLandingSound)
       .Op("PlayJumpSound", &C::PlayJumpSound)
       .Op("PlayFootStepAudio", &C::PlayFootStepAudio);
+  FloatGroup<FovKick>(type, "m_FovKick", &C::m_FovKick,
+                      {{"FOVIncrease", &FovKick::FOVIncrease}, {"TimeToIncrease", &FovKick::TimeToIncrease},
+                       {"TimeToDecrease", &FovKick::TimeToDecrease}});
+  FloatGroup<HeadBob>(type, "m_HeadBob", &C::m_HeadBob,
+                      {{"HorizontalBobRange", &HeadBob::HorizontalBobRange}, {"VerticalBobRange", &HeadBob::VerticalBobRange},
+                       {"VerticalToHorizontalRatio", &HeadBob::VerticalToHorizontalRatio}});
+  FloatGroup<LandingDip>(type, "m_JumpBob", &C::m_JumpBob,
+                         {{"BobDuration", &LandingDip::BobDuration}, {"BobAmount", &LandingDip::BobAmount}});
 }
 
 }  // namespace cw

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "common/countdown.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 
 namespace cw {
 
@@ -22,8 +23,7 @@ void FPS::Start() {
 
 void FPS::OnGUI() {
   const float dt = engine().deltaTime();
-  timeLeft -= dt;
-  if (timeLeft < 0) {
+  if (CountDownBelowZero(timeLeft, dt)) {
     timeLeft = 2;
     MinFPS = 9999;
     MaxFPS = 0;

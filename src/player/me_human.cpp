@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/animator_flags.h"
 #include "common/sound.h"
 #include "items/item_table.h"
 
@@ -125,8 +126,7 @@ void MeHuman::SetAnimate(const std::string& AnimT) {
   AnimT2 = AnimT;
   Animator* animator = MyHand ? MyHand->GetComponent<Animator>() : nullptr;
   if (!animator) return;
-  for (const char* pose : pose::kAll) animator->SetBool(pose, false);
-  animator->SetBool(AnimT, true);
+  SetExclusiveFlag(*animator, pose::kAll, AnimT);
 }
 
 void MeHuman::Update() {

@@ -91,4 +91,27 @@ void MouseLook::Read(MouseLook& look, const nlohmann::json& j, BuildContext& ctx
   }
 }
 
+void MouseLook::Write(const MouseLook& look, ValueSink& out) {
+  out.BeginObject();
+  out.Key("clampVerticalRotation");
+  out.Bool(look.clampVerticalRotation);
+  out.Key("MinimumX");
+  out.Float(look.MinimumX);
+  out.Key("MaximumX");
+  out.Float(look.MaximumX);
+  out.Key("smooth");
+  out.Bool(look.smooth);
+  out.Key("smoothTime");
+  out.Float(look.smoothTime);
+  out.Key("lockCursor");
+  out.Bool(look.lockCursor);
+  out.Key("m_cursorIsLocked");
+  out.Bool(look.m_cursorIsLocked);
+  out.Key("LookAxis");
+  FieldCodec<Vec2>::Write(look.LookAxis, out);
+  out.Key("CameraY");
+  out.Float(look.CameraY);
+  out.EndObject();
+}
+
 }  // namespace cw

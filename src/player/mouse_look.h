@@ -41,6 +41,7 @@ class MouseLook {
 
   // Reads the serialised keys above from an object; unknown keys are an error.
   static void Read(MouseLook& look, const nlohmann::json& j, BuildContext& ctx);
+  static void Write(const MouseLook& look, ValueSink& out);
 
  private:
   bool escapeReleased_ = false;

@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "common/animator_flags.h"
+#include "common/countdown.h"
 #include "platform/media.h"
 #include "state/varibles_global.h"
 
 namespace cw {
 
 namespace {
-constexpr std::array<const char*, 5> kActorFlags = {"die", "search", "idle", "attack", "walk"};
 constexpr float kTurnPerFrame = 0.1f;
 constexpr float kWalkSpeed = 1.0f;  // along -z
 }  // namespace
@@ -18,8 +19,7 @@ void BadEndActor::SetAnimate(const std::string& AnimT) {
   AnimT2 = AnimT;
   auto* animator = gameObject().GetComponentInChildren<Animator>();
   if (!animator) return;
-  for (const char* flag : kActorFlags) animator->SetBool(flag, false);
-  animator->SetBool(AnimT, true);
+  SetExclusiveFlag(*animator, anim::kHumanFlags, AnimT);
 }
 
 bool BadEndActor::StartFor() {
@@ -58,14 +58,12 @@ void chapter1grandpa1grandpa::Update() {
   if (Action == 1) {
     SetAnimate("walk");
     Pos.z -= kWalkSpeed * dt;
-    Timer1 -= dt;
-    if (Timer1 <= 0) Action = 2;
+    if (CountDownToZero(Timer1, dt)) Action = 2;
     transform().SetPosition(Pos);
   }
   if (Action == 2) {
     SetAnimate("search");
-    Timer2 -= dt;
-    if (Timer2 <= 0) Action = 3;
+    if (CountDownToZero(Timer2, dt)) Action = 3;
   }
   if (Action == 3) SetAnimate("idle");
 }
@@ -74,6 +72,7 @@ void chapter1granny1granny::Register(Registry& r) {
   r.Add<chapter1granny1granny>("chapter1granny1granny")
       .Field("Player", &chapter1granny1granny::Player)
       .Field("AnimT2", &chapter1granny1granny::AnimT2);
+  r.AddClassField("chapter1granny1granny", "Action", &Action);
 }
 
 void chapter1grandpa1grandpa::Register(Registry& r) {
@@ -81,7 +80,9 @@ void chapter1grandpa1grandpa::Register(Registry& r) {
       .Field("Player", &chapter1grandpa1grandpa::Player)
       .Field("AnimT2", &chapter1grandpa1grandpa::AnimT2)
       .Field("Timer1", &chapter1grandpa1grandpa::Timer1)
-      .Field("Timer2", &chapter1grandpa1grandpa::Timer2);
+      .Field("Timer2", &chapter1grandpa1grandpa::Timer2)
+      .State("Pos", &chapter1grandpa1grandpa::Pos);
+  r.AddClassField("chapter1grandpa1grandpa", "Action", &Action);
 }
 
 }  // namespace cw

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/animator_flags.h"
 #include "platform/media.h"
 #include "platform/navigation.h"
 #include "state/varibles_global.h"
@@ -9,7 +10,6 @@
 namespace cw {
 
 namespace {
-constexpr std::array<const char*, 5> kDogFlags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat"};
 constexpr int kGrandpaEnding = 1;
 constexpr float kAttackSpeed = 11.0f;
 }  // namespace
@@ -19,8 +19,7 @@ void BadEndDog::SetAnimate(const std::string& AnimT) {
   AnimT2 = AnimT;
   auto* animator = gameObject().GetComponentInChildren<Animator>();
   if (!animator) return;
-  for (const char* flag : kDogFlags) animator->SetBool(flag, false);
-  animator->SetBool(AnimT, true);
+  SetExclusiveFlag(*animator, anim::kDogFlags, AnimT);
 }
 
 void BadEndDog::Start() {
@@ -51,13 +50,13 @@ void BadEndDog::Update() {
 
 void chapter1dog2::AfterWhistle() {
   const float dt = engine().deltaTime();
-  if (Action == 2 && CountDown(Timer1, dt)) {
+  if (Action == 2 && CountDownToZero(Timer1, dt)) {
     Action = 3;
     navMeshAgent->speed = kAttackSpeed;
     SetAnimate("isAttacking");
     PlaySound(engine(), "sound/soundDogAttack");
   }
-  if (Action == 3 && CountDown(Timer2, dt)) {
+  if (Action == 3 && CountDownToZero(Timer2, dt)) {
     Action = 4;
     PlaySound(engine(), "soundHuman/SoundDeathMe");
     CreateOnCanvas(engine(), "UI/PanelDeath", "mPanelDead");

@@ -1,5 +1,6 @@
 #include "sequences/bad_end_view.h"
 
+#include "common/countdown.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "sequences/bad_end_actor.h"
@@ -92,11 +93,10 @@ void BadEndView::Update() {
   if (!target) return;
   const float dt = engine().deltaTime();
   // 1. The view's own drift.
-  TimerMove -= dt;
-  if (TimerMove > 0) Drift(CamPos, config_.drift, dt);
+  if (!CountDownToZero(TimerMove, dt)) Drift(CamPos, config_.drift, dt);
   if (config_.lookFirst) LookAt(transform(), target->transform().position());
   // 2. The script: at most one step further per frame.
-  if (AdvanceStep(TimerLook, StateLook, dt))
+  if (AdvanceStep(LookSteps(), StateLook, dt, NextStep::kNextFrame))
     engine().journal().Record("sequence", {{"object", gameObject().name()}, {"step", StateLook}});
   if (StateLook < kSteps) {
     const ViewStep& step = config_.steps[StateLook];
@@ -107,6 +107,14 @@ void BadEndView::Update() {
   // 3. Held in place until the fall; physics has it from there.
   if (StateLook <= config_.holdThrough) transform().SetPosition(CamPos);
   if (!config_.lookFirst) LookAt(transform(), target->transform().position());
+}
+
+std::span<const TimedStep> BadEndView::LookSteps() {
+  if (lookSteps_.size() != TimerLook.size() || (!TimerLook.empty() && lookSteps_[0].left != TimerLook.data())) {
+    lookSteps_.clear();
+    for (float& left : TimerLook) lookSteps_.push_back({&left, RunsOut::kBelowZero});
+  }
+  return lookSteps_;
 }
 
 void BadEndView::MoveTarget(GameObject& target, const ViewStep& step, float dt) {
@@ -191,11 +199,10 @@ void RegisterView(Registry& r, const std::string& name) {
   r.Add<View>(name)
       .Field("CamPos", &View::CamPos)
       .Field("LookPos", &View::LookPos)
-      .Custom("TimerLook",
-              [](View& v, const nlohmann::json& j, BuildContext& ctx) {
-                FieldCodec<std::vector<float>>::Read(j, v.TimerLook, ctx);
-                if (v.TimerLook.size() != BadEndView::kSteps) throw FieldError("expected 13 step durations");
-              })
+      .Field("TimerLook", &View::TimerLook,
+             [](const std::vector<float>& steps) {
+               if (steps.size() != BadEndView::kSteps) throw FieldError("expected 13 step durations");
+             })
       .Field("TimerMove", &View::TimerMove)
       .Field("StateLook", &View::StateLook);
 }

@@ -55,12 +55,15 @@ class BadEndView : public Sequence {
   // The step's own actions beyond the drifts, every frame it is current.
   virtual void Cue(int step) = 0;
   void SilenceDrag();
+  // TimerLook as the script's timed steps, each out below zero.
+  std::span<const TimedStep> LookSteps();
   // Gives the view a physics body and pushes it once with `force` (newtons over one step).
   void Knock(Vec3 force);
 
  private:
   void MoveTarget(GameObject& target, const ViewStep& step, float dt);
   const BadEndViewConfig& config_;
+  std::vector<TimedStep> lookSteps_;  // into TimerLook
 };
 
 class chapter1granny1 : public BadEndView {

@@ -1,5 +1,7 @@
 #include "sequences/camera_finish.h"
 
+#include "common/countdown.h"
+
 namespace cw {
 
 namespace {
@@ -10,10 +12,10 @@ constexpr float kBeyond94Degrees = 0.735f;
 
 void CameraFinish::Update() {
   const float dt = engine().deltaTime();
-  Time1 -= dt;
-  Time2 -= dt;
+  const bool turning = CountDownToZero(Time1, dt);
+  const bool crashed = CountDownBelowZero(Time2, dt);
   const Vec3 here = transform().position();
-  if (Time2 < 0 && State2 == 0) {
+  if (crashed && State2 == 0) {
     State2 = 1;
     PlaySound(engine(), "Sound/SoundBoxCrash", here);
   }
@@ -21,7 +23,7 @@ void CameraFinish::Update() {
     State3 = 1;
     PlaySound(engine(), "Sound/SoundBoxCrash2", here);
   }
-  if (Time1 <= 0) Turn(dt);
+  if (turning) Turn(dt);
 }
 
 void CameraFinish::Turn(float dt) {

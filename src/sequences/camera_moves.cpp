@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/countdown.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "state/varibles_global.h"
@@ -46,8 +47,7 @@ void PromoGame2::Update() {
 }
 
 void PromoGame2::Descend(float dt) {
-  TimeLeft1 -= dt;
-  if (TimeLeft1 <= 0) {
+  if (CountDownToZero(TimeLeft1, dt)) {
     TimeLeft2 = 6;
     State1 = 1;
     State2 = 1;
@@ -58,32 +58,30 @@ void PromoGame2::Descend(float dt) {
 }
 
 void PromoGame2::Glide(float dt) {
-  TimeLeft2 -= dt;
-  if (TimeLeft2 > 0) {
+  if (CountDownToZero(TimeLeft2, dt)) {
+    TimerLeft3 = 7;
+    State2 = 0;
+    State3 = 1;
+  } else {
     if (SpeedX > 1) {
       SpeedX -= 0.9f * dt;
       Zpos += 0.9f * dt;
     }
     Ypos += 0.2f * dt;
-  } else {
-    TimerLeft3 = 7;
-    State2 = 0;
-    State3 = 1;
   }
 }
 
 void PromoGame2::LookUp(GameObject& sphere, float dt) {
-  TimerLeft3 -= dt;
-  if (TimerLeft3 > 0) {
-    YYpos += 1.5f * dt;
-    const Vec3 s = sphere.transform().position();
-    sphere.transform().SetPosition({s.x, YYpos, s.z});
-  } else {
+  if (CountDownToZero(TimerLeft3, dt)) {
     CreateOnCanvas(engine(), "UI/Chapter2", "Chapter2");
     GameObject* blocker = Need("PanelBlock");
     if (!blocker) return;
     engine().Destroy(blocker);
     engine().Destroy(&gameObject());
+  } else {
+    YYpos += 1.5f * dt;
+    const Vec3 s = sphere.transform().position();
+    sphere.transform().SetPosition({s.x, YYpos, s.z});
   }
   // The last second: the music fades and the pursuers may move again.
   if (TimerLeft3 < 1) {
@@ -104,8 +102,7 @@ void CameraLadderDefaultPos::Update() {
   if (p.y < kLadderTop) Ypos += 0.9f * dt;
   Xpos += 0.003f * dt;
   transform().SetPosition({p.x + Xpos, Ypos, p.z});
-  TimeLeft -= dt;
-  if (TimeLeft >= 0) return;
+  if (!CountDownBelowZero(TimeLeft, dt)) return;
   GameObject* top = Still(TP_ladder, "tp_ladder");
   GameObject* player = top ? Still(Player, "FPSController") : nullptr;
   if (!player) return;
@@ -129,8 +126,7 @@ void CameraFilm::Update() {
   StartPos += 0.1f * dt;
   const Vec3 p = transform().position();
   transform().SetPosition({p.x, StartPos, p.z});
-  Timer1 -= dt;
-  if (Timer1 < 0) sphere->transform().Translate({0.1f * dt, 0.1f * dt, 0});
+  if (CountDownBelowZero(Timer1, dt)) sphere->transform().Translate({0.1f * dt, 0.1f * dt, 0});
   LookAt(transform(), sphere->transform().position());
 }
 

@@ -31,6 +31,15 @@ bool Chapter2Ending::StartFor(int ending, const char* goal) {
   return true;
 }
 
+int Chapter2Ending::RunSteps(std::span<const TimedStep> steps, float dt) {
+  int* const flags[] = {&State1, &State2, &State3};
+  int step = 0;
+  while (step < 3 && *flags[step] != 0) ++step;
+  AdvanceStep(steps, step, dt, NextStep::kSameFrame);
+  for (int i = 0; i < 3; ++i) *flags[i] = i == step ? 0 : 1;
+  return step;
+}
+
 void Chapter2Ending::Sweep(GameObject& look, float xRate, float yRate, float dt) {
   CamX1 += xRate * dt;
   CamY1 += yRate * dt;
@@ -51,28 +60,14 @@ void Game2Canoe::Update() {
   GameObject* camera = look ? Still(CameraCanoe, "CameraCanoe") : nullptr;
   if (!camera) return;
   const float dt = engine().deltaTime();
-  // 1. Out along the shore.
-  if (State1 == 0) {
-    Timer1 -= dt;
-    if (Timer1 > 0) {
+  const TimedStep steps[] = {{&Timer1, RunsOut::kAtZero}, {&Timer2, RunsOut::kBelowZero}, {&Timer3, RunsOut::kAtZero}};
+  switch (RunSteps(steps, dt)) {
+    case 0:  // out along the shore
       Sweep(*look, -40, 1, dt);
-    } else {
-      State1 = 1;
-      State2 = 0;
-    }
-  }
-  // 2. Hold.
-  if (State2 == 0) {
-    Timer2 -= dt;
-    if (Timer2 < 0) {
-      State2 = 1;
-      State3 = 0;
-    }
-  }
-  // 3. Back toward the boat.
-  if (State3 == 0) {
-    Timer3 -= dt;
-    if (Timer3 > 0) Sweep(*look, 48, -2, dt);
+      break;
+    case 2:  // back toward the boat, after the hold
+      Sweep(*look, 48, -2, dt);
+      break;
   }
   LookAt(camera->transform(), look->transform().position());
 }
@@ -92,18 +87,11 @@ void game2WalkFinish::Update() {
   GameObject* camera = look ? Still(CameraWalk, "CameraWalk") : nullptr;
   if (!camera) return;
   const float dt = engine().deltaTime();
-  // 1. Out across the road.
-  if (State1 == 0) {
-    Timer1 -= dt;
-    if (Timer1 > 0) {
-      Sweep(*look, -30, 1, dt);
-    } else {
-      State1 = 1;
-      State2 = 0;
-    }
-  }
-  // 2. Then the police car, for good.
-  if (State2 == 0) {
+  const TimedStep steps[] = {{&Timer1, RunsOut::kAtZero}};
+  if (RunSteps(steps, dt) == 0) {
+    Sweep(*look, -30, 1, dt);  // out across the road
+  } else {
+    // Then the police car, for good.
     GameObject* car = Still(CopCar, "CopCar");
     if (!car) return;
     look->transform().SetPosition(car->transform().position());

@@ -28,6 +28,9 @@ class Chapter2Ending : public Sequence {
  protected:
   // False when the object is removed (the other ending, or a stop for a missing object).
   bool StartFor(int ending, const char* goal);
+  // One frame of the sweep's timed steps, kept in the flags State1..State3 (0: the running one);
+  // a step that runs out hands over in the same frame. The running step, or steps.size() after.
+  int RunSteps(std::span<const TimedStep> steps, float dt);
   // Moves the look target's x and y at these rates, keeping its z.
   void Sweep(GameObject& look, float xRate, float yRate, float dt);
 };

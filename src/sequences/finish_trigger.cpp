@@ -1,5 +1,6 @@
 #include "sequences/finish_trigger.h"
 
+#include "common/scene_lookup.h"
 #include "common/ui_support.h"
 #include "platform/media.h"
 #include "platform/physics.h"
@@ -11,6 +12,7 @@ namespace cw {
 void trigger::Start() {
   Engine = Need("BMWX54");
   if (!Engine) return;
+  HideOwnMesh(*this);  // the volume is invisible in play
   for (auto [name, text] : {std::pair{"FinishText", &VariblesGlobalText::Text29},
                             std::pair{"TextRate", &VariblesGlobalText::Text30},
                             std::pair{"TextMain", &VariblesGlobalText::Text31}}) {
@@ -44,7 +46,7 @@ void trigger::Update() {
   const float dt = engine().deltaTime();
   if (GameObject* car = Engine.get())
     if (auto* sound = car->GetComponent<AudioSource>(); sound && sound->volume > 0) LowerVolume(car, dt);
-  if (State1 == 1 || !CountDown(Timer2, dt)) return;
+  if (State1 == 1 || !CountDownToZero(Timer2, dt)) return;
   State1 = 1;
   if (GameObject* caption = ImageText.get()) engine().Destroy(caption);
   if (GameObject* second = Still(Panel2, "Panel2")) second->SetActive(true);

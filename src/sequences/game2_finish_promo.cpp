@@ -1,5 +1,6 @@
 #include "sequences/game2_finish_promo.h"
 
+#include "common/countdown.h"
 #include "common/ui_support.h"
 #include "platform/device.h"
 #include "platform/ui.h"
@@ -20,8 +21,7 @@ void Game2FinishPromo::Start() {
 
 void Game2FinishPromo::Update() {
   const float dt = engine().deltaTime();
-  Timer1 -= dt;
-  if (Timer1 < 0 && State == 0) {
+  if (CountDownBelowZero(Timer1, dt) && State == 0) {
     GameObject* first = Still(Panel1, "Panel1");
     if (!first) return;
     State = 1;
@@ -31,8 +31,7 @@ void Game2FinishPromo::Update() {
     LowerVolume(engine().Find("Finish1"), dt);
     LowerVolume(engine().Find("Finish2"), dt);
   }
-  Timer2 -= dt;
-  if (Timer2 < 0 && State == 1) {
+  if (CountDownBelowZero(Timer2, dt) && State == 1) {
     GameObject* second = Still(Panel2, "Panel2");
     if (!second) return;
     State = 2;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/countdown.h"
 #include "platform/navigation.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
@@ -37,8 +38,7 @@ void CanvasBlack::Start() {
 }
 
 void CanvasBlack::Update() {
-  TimeChapter -= engine().deltaTime();
-  if (TimeChapter <= 0 && !StateChapter) CreateChapter();
+  if (CountDownToZero(TimeChapter, engine().deltaTime()) && !StateChapter) CreateChapter();
   auto* rect = gameObject().GetComponent<RectTransform>();
   if (!rect) return Halt("no RectTransform on its object");
   if (std::abs(rect->anchoredPosition.y) > kCurtainEdge) {

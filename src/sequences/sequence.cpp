@@ -5,12 +5,15 @@
 
 namespace cw {
 
-bool AdvanceStep(std::span<float> remaining, int& step, float dt) {
-  if (step < 0 || step >= static_cast<int>(remaining.size())) return false;
-  remaining[step] -= dt;
-  if (remaining[step] >= 0) return false;
-  ++step;
-  return true;
+bool AdvanceStep(std::span<const TimedStep> steps, int& step, float dt, NextStep next) {
+  const int before = step;
+  while (step >= 0 && step < static_cast<int>(steps.size())) {
+    const TimedStep& running = steps[static_cast<std::size_t>(step)];
+    if (!CountDown(*running.left, dt, running.rule)) break;
+    ++step;
+    if (next == NextStep::kNextFrame) break;
+  }
+  return step != before;
 }
 
 void LookAt(Transform& t, Vec3 target) { t.SetRotation(LookFromTo(t.position(), target, t.rotation())); }

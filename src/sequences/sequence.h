@@ -20,10 +20,22 @@ namespace cw {
 
 class Transform;
 
-// Counts the current step's time left down by `dt`; once it is below 0 the next step begins, and
-// acts in this same frame. `step` reaches remaining.size() when the last one is over. True in the
-// frame the step changed.
-bool AdvanceStep(std::span<float> remaining, int& step, float dt);
+// A step of a timed run: its time left and the rule it runs out by.
+struct TimedStep {
+  float* left;
+  RunsOut rule;
+};
+
+// When the step after one that ran out starts counting.
+enum class NextStep {
+  kNextFrame,  // a step advances at most once a frame: a long frame runs each step's action once
+  kSameFrame,  // in the frame the last one ran out, so it may run out in turn
+};
+
+// One frame of a timed run: the running step (`step`) counts its time down by `dt`; once it has run
+// out the next step begins, and acts in this same frame. `step` reaches steps.size() when the last
+// one is over. True in the frame the step changed.
+bool AdvanceStep(std::span<const TimedStep> steps, int& step, float dt, NextStep next);
 
 // A one-shot guard over the Part's 0/1 flags: true the first time only.
 inline bool Once(int& flag) {

@@ -25,20 +25,25 @@ void IcoPresent::Start() {
   options.address = engine().settings().Get("probeAddress");
   options.totalTimeoutMs = TimeoutMs(engine().settings());
   options.connectTimeoutMs = std::min(options.connectTimeoutMs, options.totalTimeoutMs);
-  probe_ = std::make_unique<HttpProbe>(options);
+  probe_ = engine().probes().Begin(options);
   engine().journal().Record("probe", {{"event", "request"}});
 }
 
 void IcoPresent::Update() {
   if (!probe_) return;
-  const HttpProbe::Result result = probe_->Poll();
-  if (result == HttpProbe::Result::Pending) return;
-  if (result == HttpProbe::Result::NetworkError) {
-    engine().journal().Record("probe", {{"event", "network error"}, {"error", probe_->error()}});
+  const std::optional<ProbeAnswer> answer = engine().probes().Poll(*probe_);
+  if (!answer) return;
+  probe_.reset();
+  if (!answer->response) {
+    engine().journal().Record("probe", {{"event", "network error"}, {"error", answer->error}});
     engine().Destroy(&gameObject());
   } else {
-    engine().journal().Record("probe", {{"event", "response"}, {"status", probe_->status()}});
+    engine().journal().Record("probe", {{"event", "response"}, {"status", answer->status}});
   }
+}
+
+void IcoPresent::OnDestroy() {
+  if (probe_) engine().probes().Cancel(*probe_);
   probe_.reset();
 }
 

@@ -4,7 +4,7 @@
 //
 // Settings: probeAddress (the page to GET), probeTimeoutSeconds (default 10).
 
-#include <memory>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/net.h"
@@ -17,10 +17,11 @@ class IcoPresent : public Component {
 
   void Start() override;
   void Update() override;  // polls the probe, never waiting for it
+  void OnDestroy() override;
   void ShowRewad();
 
  private:
-  std::unique_ptr<HttpProbe> probe_;  // lives only while it runs
+  std::optional<int> probe_;  // the request, while it runs
 };
 
 }  // namespace cw

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "common/countdown.h"
 #include "common/execution_order.h"
+#include "common/on_canvas.h"
 #include "platform/engine.h"
 #include "platform/media.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "state/varibles_global.h"
-#include "common/on_canvas.h"
 
 namespace cw {
 
@@ -128,8 +129,7 @@ void enemymanager::Start() {
 }
 
 void Destroy::Update() {
-  DestroyTimer -= engine().deltaTime();
-  if (DestroyTimer <= 0) engine().Destroy(&gameObject());
+  if (CountDownToZero(DestroyTimer, engine().deltaTime())) engine().Destroy(&gameObject());
 }
 
 void GameLoad::Register(Registry& r) { r.Add<GameLoad>("GameLoad").Order(execution_order::kPlaySceneStart); }

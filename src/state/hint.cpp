@@ -22,7 +22,7 @@ void infoboxText::Start() {
 }
 
 void infoboxText::Update() {
-  if (CountDown(TimeLeft, engine().deltaTime())) engine().Destroy(&gameObject());
+  if (CountDownToZero(TimeLeft, engine().deltaTime())) engine().Destroy(&gameObject());
 }
 
 void infoboxText::Register(Registry& r) { r.Add<infoboxText>("infoboxText").Field("TimeLeft", &infoboxText::TimeLeft); }

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -39,12 +40,20 @@ constexpr Rgba kLandmark{0.50, 0.20, 0.70};
 constexpr Rgba kSpawn{0.05, 0.60, 0.10};
 constexpr Rgba kPursuer{0.85, 0.05, 0.05};
 constexpr Rgba kText{0.10, 0.10, 0.12};
+constexpr Rgba kWater{0.35, 0.55, 0.85};
+constexpr Rgba kThing{0.45, 0.30, 0.15};
 
 const std::set<std::string> kDoorTypes = {"Door", "DoorGame2", "DoorSafe", "DoorReshetka", "DoorV2", "DoorCode"};
 const std::set<std::string> kPursuerTypes = {"HumanMa", "HumanPa", "DogGrandpa"};
 const std::set<std::string> kSpotTags = {"GreenKey", "RedKey", "SpawnScrewdriver", "Kusachki", "SpawnWheel"};
 const std::set<std::string> kPursuerNames = {"GrandMA", "GrandPA", "DogGrandPa"};
 const std::set<std::string> kPatrolMarks = {"PosGrandPA", "DogPos0", "DogPos1", "DogPos2", "DogPos3"};
+// What the player uses or hides in: labelled where it stands.
+const std::set<std::string> kThingTypes = {"ActionCar", "canoe", "WallBreak", "ActionBochka", "ActionBox", "warbench",
+                                           "CameraHide", "RadioAchiv", "ladderBroken", "meatbig", "Wood", "ActionWood",
+                                           "RedCabel", "DoorPistol", "BankaEnergy", "PartPistol", "Pistol", "Battery"};
+// A slab this far below the ground is the bottom of a lake or river.
+constexpr float kWaterBelow = -1.0f;
 
 enum class Kind { kFloor, kWall, kProp, kDoor, kTrigger };
 
@@ -155,7 +164,11 @@ class Plan {
   void Gather() {
     const auto doors = AuthoredDoors(engine_, options_);
     for (GameObject* o : engine_.scene().AllObjects()) {
-      if (!o->activeInHierarchy()) continue;
+      if (!o->activeInHierarchy()) {
+        // The pursuer sets wait switched off for the start to choose one: each pursuer once.
+        if (IsPursuer(*o)) AddMark(*o);
+        continue;
+      }
       const bool isDoor = HasType(*o, kDoorTypes);
       for (auto& c : o->components()) {
         auto* collider = dynamic_cast<Collider*>(c.get());
@@ -191,14 +204,17 @@ class Plan {
             marks_.push_back({Center(outline.hull, outline.minY), label, outline.colour, Mark::kDot});
         } else if (collider->navigation && !collider->attachedRigidbody() && thickness <= 0.35f && span >= 1.0f) {
           outline.kind = Kind::kFloor;
-          outline.colour = kFloor;
-          floorTops_.insert(std::round(outline.maxY * 10) / 10);
+          outline.colour = outline.maxY < kWaterBelow ? kWater : kFloor;
+          if (outline.maxY >= kWaterBelow) floorTops_.insert(std::round(outline.maxY * 10) / 10);
         } else if (collider->navigation && !collider->attachedRigidbody() && thickness > 0.35f && span < 0.5f) {
           outline.kind = Kind::kWall;
           outline.colour = kWall;
         }
+        // The water lies under the ground storey's plan.
+        const bool water = outline.kind == Kind::kFloor && outline.maxY < kWaterBelow;
         const bool keep = outline.kind == Kind::kFloor
-                              ? !options_.floor || std::abs(outline.maxY - *options_.floor) <= 0.4f
+                              ? !options_.floor || std::abs(outline.maxY - *options_.floor) <= 0.4f ||
+                                    (water && *options_.floor < 1.0f)
                               : OnStorey(outline.minY, outline.maxY);
         if (keep) outlines_.push_back(std::move(outline));
       }
@@ -213,6 +229,10 @@ class Plan {
     return {sum.x, y, sum.y};
   }
 
+  static bool IsPursuer(const GameObject& o) {
+    return HasType(o, kPursuerTypes) || o.tag() == "Bot" || kPursuerNames.count(o.name());
+  }
+
   void AddMark(GameObject& o) {
     const Vec3 p = o.transform().position();
     if (p.y < -8 || !OnStorey(p.y, p.y)) return;  // items parked below the world wait for their spot
@@ -220,8 +240,10 @@ class Plan {
     const GameObject* parent = o.parent();
     if (kSpotTags.count(o.tag()))
       marks_.push_back({p, o.tag(), kSpot, Mark::kRing});
-    else if (HasType(o, kPursuerTypes) || o.tag() == "Bot" || kPursuerNames.count(name))
-      marks_.push_back({p, name, kPursuer, Mark::kDot});
+    else if (IsPursuer(o)) {
+      if (pursuers_.insert(name).second) marks_.push_back({p, name, kPursuer, Mark::kDot});
+    } else if (HasType(o, kThingTypes))
+      marks_.push_back({p, name, kThing, Mark::kDiamond});
     else if (name == "SpawnPoint")
       marks_.push_back({p, name, kSpawn, Mark::kStar});
     else if (kPatrolMarks.count(name) || (parent && parent->name() == "Landmarks"))
@@ -340,14 +362,29 @@ class Plan {
           cairo_fill(cr_);
           break;
       }
-      // A pale backing keeps the label readable over walls.
+      // A pale backing keeps the label readable over walls; the label takes the first place
+      // round its mark that no earlier label covers.
       cairo_text_extents_t ext;
       cairo_text_extents(cr_, m.label.c_str(), &ext);
+      const double w = ext.x_advance + 2, h = 14;
+      const std::array<std::array<double, 2>, 8> places = {{{r + 2, -h + 3}, {-r - 2 - w, -h + 3}, {-w / 2, -r - h - 1},
+                                                             {-w / 2, r + 1}, {r + 2, -2 * h + 3}, {r + 2, 3},
+                                                             {-r - 2 - w, -2 * h + 3}, {-r - 2 - w, 3}}};
+      std::array<double, 4> box{};
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        box = {x + places[i][0], y + places[i][1], x + places[i][0] + w, y + places[i][1] + h};
+        const bool free = std::none_of(labels_.begin(), labels_.end(), [&](const std::array<double, 4>& b) {
+          return box[0] < b[2] && b[0] < box[2] && box[1] < b[3] && b[1] < box[3];
+        });
+        if (free) break;
+        if (i + 1 == places.size()) box = {x + places[0][0], y + places[0][1], x + places[0][0] + w, y + places[0][1] + h};
+      }
+      labels_.push_back(box);
       cairo_set_source_rgba(cr_, 1, 1, 1, 0.7);
-      cairo_rectangle(cr_, x + r + 2, y - ext.height - 1, ext.x_advance + 2, ext.height + 4);
+      cairo_rectangle(cr_, box[0], box[1], w, h);
       cairo_fill(cr_);
       Fill(kText);
-      cairo_move_to(cr_, x + r + 3, y + 2);
+      cairo_move_to(cr_, box[0] + 1, box[3] - 3);
       cairo_show_text(cr_, m.label.c_str());
     }
   }
@@ -375,6 +412,8 @@ class Plan {
   std::vector<Outline> outlines_;
   std::vector<Mark> marks_;
   std::set<float> floorTops_;
+  std::set<std::string> pursuers_;
+  std::vector<std::array<double, 4>> labels_;  // placed so far: x0, y0, x1, y1
   Vec2 lo_{0};
   float hiZ_ = 0, scale_ = 1;
   int width_ = 1, height_ = 1;

@@ -1,13 +1,9 @@
 #include "ui/ch_info.h"
 
+#include "common/animator_flags.h"
 #include "common/ui_support.h"
 
 namespace cw {
-
-namespace {
-const std::vector<const char*> kHumanFlags = {"die", "search", "idle", "attack", "walk"};
-const std::vector<const char*> kDogFlags = {"isIdle", "isWalking", "isWalking2", "isAttacking", "isEat"};
-}  // namespace
 
 void ChInfoMain::Register(Registry& r) {
   r.Add<ChInfoMain>("ChInfoMain")
@@ -83,13 +79,12 @@ void ChInfoModel::SetAnimate(const std::string& AnimT) {
   AnimT2 = AnimT;
   Animator* animator = gameObject().GetComponent<Animator>();
   if (!animator) return;
-  for (const char* flag : kind_.flags) animator->SetBool(flag, false);
-  animator->SetBool(AnimT, true);
+  SetExclusiveFlag(*animator, kind_.flags, AnimT);
 }
 
-ChInfoMa::ChInfoMa() : ChInfoModel({"CameraGrandMA", "walk", kHumanFlags, true}) {}
-ChInfoPa::ChInfoPa() : ChInfoModel({"CameraGrandPA", "walk", kHumanFlags, true}) {}
-ChInfoDog::ChInfoDog() : ChInfoModel({"CameraDogPA", "isWalking2", kDogFlags, false}) {}
+ChInfoMa::ChInfoMa() : ChInfoModel({"CameraGrandMA", "walk", anim::kHumanFlags, true}) {}
+ChInfoPa::ChInfoPa() : ChInfoModel({"CameraGrandPA", "walk", anim::kHumanFlags, true}) {}
+ChInfoDog::ChInfoDog() : ChInfoModel({"CameraDogPA", "isWalking2", anim::kDogFlags, false}) {}
 
 void ChInfoMa::Register(Registry& r) { r.Add<ChInfoMa>("ChInfoMa").Op("SetAnimate", &ChInfoMa::SetAnimate); }
 void ChInfoPa::Register(Registry& r) { r.Add<ChInfoPa>("ChInfoPa").Op("SetAnimate", &ChInfoPa::SetAnimate); }

@@ -2,6 +2,7 @@
 // The character gallery ("infocharacter"): one display model shown at a time, each walking on a
 // turntable; and the way back to the main menu.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class ChInfoModel : public Component {
   struct Kind {
     const char* camera;
     const char* walk;
-    std::vector<const char*> flags;  // cleared in this order before one is raised
+    std::span<const char* const> flags;  // cleared in this order before one is raised
     bool mute;                       // the granny and the grandpa walk silently
   };
   explicit ChInfoModel(Kind kind) : kind_(std::move(kind)) {}

@@ -18,7 +18,7 @@ void PanelDeath::Start() {
 }
 
 void PanelDeath::Update() {
-  if (CountDown(TimerLeft, engine().deltaTime())) ShowObject(bMainMenu, true);
+  if (CountDownToZero(TimerLeft, engine().deltaTime())) ShowObject(bMainMenu, true);
 }
 
 void PanelDeath::MainMenu() { engine().LoadScene("main"); }

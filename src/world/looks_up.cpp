@@ -9,8 +9,12 @@ void AddWorldLookUps(SceneContract& c) {
   const Creates complete{"Sound/SoundComplete", ""};
   const std::vector<Creates> doorSounds = {{"Sound/doorClose", ""}, {"Sound/SoundDoor2", ""}, {"Sound/doorOpen", ""}};
   c.Add("Door", {.names = {"FPSController"}, .creates = doorSounds});
-  c.Add("DoorGame2", {.names = {"FPSController"}, .creates = doorSounds});
-  c.Add("DoorSafe", {.names = {"FPSController"}, .creates = {{"Sound/safeclick", ""}}});
+  const Creates hintBox{"UI/infobox", "infobox"};
+  std::vector<Creates> powered = doorSounds;
+  powered.push_back(hintBox);
+  c.Add("DoorGame2", {.names = {"FPSController", "Canvas"}, .creates = powered, .slots = {"Text50"}});
+  c.Add("DoorSafe", {.names = {"FPSController", "Canvas"}, .creates = {{"Sound/safeclick", ""}, hintBox},
+                     .slots = {"Text12"}});
   c.Add("DoorReshetka", {.names = {"FPSController", "Canvas"},
                          .creates = {{"Sound/OpenMetal", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text20"}});
   c.Add("DoorV2", {.names = {"FPSController"}});
@@ -27,9 +31,11 @@ void AddWorldLookUps(SceneContract& c) {
                       .creates = {{"BoxEmu", ""}, {"Sound/breakwood", ""}, {"UI/infobox", "infobox"}},
                       .slots = {"Text18"}});
   for (const char* bolt : {"screwObject", "screwObject2"})
-    c.Add(bolt, {.names = {"FPSController", "Krishka"}, .slots = {"Text17"}});
-  c.Add("screwObject3", {.names = {"FPSController", "Dver"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
-  c.Add("screwObject4", {.names = {"FPSController", "Dver2"}, .creates = {{"sound/SoundDoorCrash", ""}}, .slots = {"Text17"}});
+    c.Add(bolt, {.names = {"FPSController", "Krishka", "Canvas"}, .creates = {hintBox}, .slots = {"Text17"}});
+  c.Add("screwObject3", {.names = {"FPSController", "Dver", "Canvas"},
+                         .creates = {{"sound/SoundDoorCrash", ""}, hintBox}, .slots = {"Text17"}});
+  c.Add("screwObject4", {.names = {"FPSController", "Dver2", "Canvas"},
+                         .creates = {{"sound/SoundDoorCrash", ""}, hintBox}, .slots = {"Text17"}});
   c.Add("RedCabel", {.names = {"FPSController"}});
   c.Add("RedCabel", {.names = {"CodeDoorGreen"}, .creates = {{"sound/SoundElectricalReset", ""}}, .scene = "game2"});
   c.Add("ActionWood", {.names = {"FPSController", "set_wood"}});
@@ -42,11 +48,9 @@ void AddWorldLookUps(SceneContract& c) {
                     .creates = {{"Sound/SoundPut", ""}, {"UI/infobox", "infobox"}}, .slots = {"Text49"}});
   c.Add("RadioAchiv", {.names = {"FPSController"}});
   c.Add("ActionCar", {.names = {"FPSController", "NormalCar1_FrontLeftWheel", "NormalCar1_FrontRightWheel", "Canvas"},
-                      .creates = {loading, complete, {"UI/infobox", "infobox"}}});
-  c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete}});
-
+                      .creates = {loading, complete, hintBox}, .slots = {"Text5", "Text6", "Text7"}});
+  c.Add("canoe", {.names = {"FPSController", "Canvas"}, .creates = {loading, complete, hintBox}, .slots = {"Text46"}});
   // The zones and the hint triggers.
-  const Creates hintBox{"UI/infobox", "infobox"};
   c.Add("HelpShkaff", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text13"}});
   c.Add("HelpCar", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text14"}});
   c.Add("HelpDiraPol", {.names = {"Canvas"}, .tags = {"Player"}, .creates = {hintBox}, .slots = {"Text22"}});

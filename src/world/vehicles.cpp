@@ -122,11 +122,8 @@ void bmwx5::Update() {
 // --- Registration --------------------------------------------------------------------------------
 
 namespace {
-void ReadSpeed(bmwx5& car, const nlohmann::json& j, BuildContext& ctx) {
-  float speed = 0;
-  FieldCodec<float>::Read(j, speed, ctx);
+void CheckSpeed(float speed) {
   if (speed < 0) throw FieldError("expected a speed of 0 or more world units per second");
-  car.Speed = speed;
 }
 }  // namespace
 
@@ -139,7 +136,7 @@ void RegisterVehicles(Registry& r) {
       .Field("clickTime", &ToolTarget::clickTime)
       .Op("TakeObject", &canoe::TakeObject)
       .Op("SoundComplete", &canoe::SoundComplete);
-  r.Add<bmwx5>("bmwx5").Custom("Speed", ReadSpeed);
+  r.Add<bmwx5>("bmwx5").Field("Speed", &bmwx5::Speed, CheckSpeed);
 }
 
 }  // namespace cw

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "state/varibles_global.h"
 #include "support/harness.h"
@@ -72,25 +75,56 @@ TEST(Walkthrough, TheGrannyCatchesHimOnceAndLosesHimInTheCabinet) {
       << "she searches right beside the cabinet";
 }
 
-// FNV-1a over the journal and the final dump as text: any change to what the run does shows here.
-std::uint64_t Fingerprint(const DemoRun& run) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const std::string& text) {
-    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
-  };
-  for (auto& e : run.journal) mix(e.dump());
-  mix(run.dump.dump());
-  return h;
+// The demo's golden journal and hash lines (tests/golden/). Rewrite them, after a change in
+// behaviour that the commit explains, with:
+//   CREAKWOOD_REWRITE_GOLDEN=1 build/debug/creakwood_tests --gtest_filter='Walkthrough.*Golden*'
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
-// Pinned: a refactoring must leave it alone. Update it only for a change in behaviour, and say why
-// in the commit.
-constexpr std::uint64_t kDemoFingerprint = 3038489951610224614ull;
+void ExpectGolden(const std::string& name, const std::vector<std::string>& actual) {
+  const auto file = std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "tests" / "golden" / name;
+  if (const char* rewrite = std::getenv("CREAKWOOD_REWRITE_GOLDEN"); rewrite && *rewrite == '1') {
+    std::string text;
+    for (const auto& line : actual) text += line + "\n";
+    WriteFile(file, text);
+    return;
+  }
+  const std::vector<std::string> expected = Lines(ReadFile(file));
+  for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+    const std::string want = i < expected.size() ? expected[i] : "(end of file)";
+    const std::string got = i < actual.size() ? actual[i] : "(end of run)";
+    if (want != got) {
+      ADD_FAILURE() << file.string() << ":" << i + 1 << ": the first line that differs\n  expected: " << want
+                    << "\n  actual:   " << got;
+      return;
+    }
+  }
+}
 
-TEST(Walkthrough, TheScriptedRunMatchesItsPinnedFingerprint) {
-  // Up to the return to the main menu, whose reachability probe reports wall-clock times.
-  DemoRun run = PlayDemo(3, 45.4f);
-  EXPECT_EQ(Fingerprint(run), kDemoFingerprint) << "journal: " << run.journal.size() << " events";
+TEST(Walkthrough, TheScriptedRunMatchesItsGoldenJournalAndHashes) {
+  RunOptions o;
+  o.seed = 3;
+  o.language = "English";
+  Harness h(o);
+  std::vector<std::string> hashes;
+  h.driver().SetFrameListener([&] {
+    if (h.engine().frameCount() % 60 != 0) return;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.driver().StateHash()));
+    hashes.push_back("hash " + std::to_string(h.engine().frameCount()) + " " + hex);
+  });
+  h.SceneNamed("demo");
+  h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets" / "scripts" / "demo.txt"));
+  // Up to the return to the main menu, whose reachability probe answers when the network does.
+  h.Seconds(45.4f);
+  std::vector<std::string> journal;
+  for (const auto& e : h.engine().journal().events()) journal.push_back(e.dump());
+  ExpectGolden("demo.journal.jsonl", journal);
+  ExpectGolden("demo.hashes.txt", hashes);
 }
 
 }  // namespace

@@ -140,6 +140,9 @@ TEST(ChapterWalkthroughs, TheDogsCatchRestartsChapterTwoWhileTheDarkDoorIsLocked
     h.SceneNamed("game2");
     GameObject* dog = h.engine().scene().FindIncludingInactive("DogGrandPa");
     if (!dog || !dog->GetComponent("DogGrandpa")) GTEST_SKIP() << "this tree has no pursuers yet";
+    // The granny shares the dog's set and would catch the player first on the way.
+    h.Frame();
+    if (GameObject* granny = h.Find("GrandMA")) granny->SetActive(false);
     h.driver().SetScript(ReadScriptFile(std::filesystem::path(CREAKWOOD_SOURCE_DIR) / "assets/scripts/game2_dog_catch.txt"));
     while (h.Count("scene", "name", "game2") < 2 && h.engine().time() < 60) h.Frame();
     h.Frame();  // the new start runs

@@ -67,5 +67,31 @@ TEST(SceneContract, ASceneRowHoldsOnlyInItsScene) {
   for (auto& m : Misses(other)) EXPECT_EQ(m.find("gm_meat"), std::string::npos) << m;
 }
 
+// A door or vehicle whose hint has nowhere to go is a miss, not a silent tap.
+TEST(SceneContract, ObstaclesThatHintNeedTheCanvasTheHintBoxAndTheirSlot) {
+  for (const char* type : {"DoorSafe", "DoorGame2", "canoe", "screwObject2", "screwObject3"}) {
+    Harness h;
+    h.Scene(std::string(R"([{"name": "FPSController"}, {"name": "Krishka"}, {"name": "Dver"},
+                            {"name": "Thing", "components": [{"type": ")") + type + R"("}]}])");
+    const auto misses = Misses(h);
+    EXPECT_NE(std::find(misses.begin(), misses.end(), std::string("Thing: ") + type + " looks up missing object 'Canvas'"),
+              misses.end()) << type;
+  }
+}
+
+// Only one pursuer set is switched on: what every set holds is there whichever is chosen, what
+// one set lacks is a miss.
+TEST(SceneContract, ANameInEveryPursuerSetCountsAndOneInSomeDoesNot) {
+  Harness h;
+  h.Scene(R"([
+    {"name": "GameManager", "components": [{"type": "enemymanager", "enemyList": ["SetA", "SetB"]}]},
+    {"name": "SetA", "active": false, "children": [{"name": "Dog"}, {"name": "Pa"}]},
+    {"name": "SetB", "active": false, "children": [{"name": "Dog"}]}
+  ])");
+  SceneContract contract;
+  contract.Add("enemymanager", {.names = {"Dog", "Pa"}});
+  EXPECT_EQ(Misses(h, contract), (std::vector<std::string>{"GameManager: enemymanager looks up missing object 'Pa'"}));
+}
+
 }  // namespace
 }  // namespace cw::test

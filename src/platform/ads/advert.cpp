@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/journal.h"
+#include "platform/core/value_sink.h"
 #include "platform/device/settings.h"
 
 namespace cw {
@@ -34,6 +35,24 @@ std::vector<Advert*> Advert::ShowingBanners() {
 void Advert::SetPlayerCloses(bool playerCloses) { gPlayerCloses = playerCloses; }
 
 void Advert::ResetProcess() { gNextHandle = 1; }
+
+void Advert::WriteAll(ValueSink& out) {
+  out.BeginArray();
+  for (const Advert* a : Live()) {
+    out.BeginArray();
+    out.Int(a->handle_);
+    out.Int(static_cast<int>(a->format_));
+    out.Int(static_cast<int>(a->state_));
+    for (const Pending& p : a->pending_) {
+      out.Int(static_cast<int>(p.event.kind));
+      out.String(p.event.message);
+      out.Int(p.notBeforeFrame);
+      out.Float(p.notBefore);
+    }
+    out.EndArray();
+  }
+  out.EndArray();
+}
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {

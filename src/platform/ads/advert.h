@@ -23,6 +23,7 @@ namespace cw {
 
 class Journal;
 class Settings;
+class ValueSink;
 
 enum class AdFormat { Banner, Interstitial, Rewarded };
 enum class AdOutcome { Filled, NoFill, Offline, Never };
@@ -99,6 +100,8 @@ class Advert {
   static void SetPlayerCloses(bool playerCloses);
   // A fresh process: handle labels count from 1 again.
   static void ResetProcess();
+  // Every live handle with its state and the events it still owes, for the state hash.
+  static void WriteAll(ValueSink& out);
 
   AdFormat format() const { return format_; }
   const std::string& unitId() const { return unitId_; }

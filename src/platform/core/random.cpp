@@ -33,4 +33,9 @@ std::uint64_t Random::NextSeed() { return SplitMix(seedState_); }
 
 int Random::Fresh::Range(int min, int max) { return RangeOf(gen_, min, max); }
 
+std::uint64_t Random::Fingerprint() const {
+  std::mt19937_64 copy = gen_;
+  return copy() ^ (seedState_ * 0x9e3779b97f4a7c15ull);
+}
+
 }  // namespace cw

@@ -18,6 +18,8 @@ class Random {
   float Range(float min, float max);
   // A seed for a fresh generator (the game's own RandomNumber), drawn from the same source.
   std::uint64_t NextSeed();
+  // Depends on every bit of the generators' state, for the state hash; draws nothing.
+  std::uint64_t Fingerprint() const;
 
   // A fresh general-purpose generator as the game creates one; same rules for ranges.
   class Fresh {

@@ -114,4 +114,35 @@ void FieldCodec<ObjectRef>::Read(const nlohmann::json& j, ObjectRef& out, BuildC
   });
 }
 
+// --- Field writers: the dump and the hash see a field as the scene file gives it --------------
+
+void FieldCodec<bool>::Write(const bool& v, ValueSink& out) { out.Bool(v); }
+void FieldCodec<int>::Write(const int& v, ValueSink& out) { out.Int(v); }
+void FieldCodec<float>::Write(const float& v, ValueSink& out) { out.Float(v); }
+void FieldCodec<std::string>::Write(const std::string& v, ValueSink& out) { out.String(v); }
+void FieldCodec<Vec2>::Write(const Vec2& v, ValueSink& out) { out.Floats({v.x, v.y}); }
+void FieldCodec<Vec3>::Write(const Vec3& v, ValueSink& out) { out.Floats({v.x, v.y, v.z}); }
+void FieldCodec<Quat>::Write(const Quat& v, ValueSink& out) {
+  const Vec3 e = EulerAngles(v);
+  out.Floats({e.x, e.y, e.z});
+}
+void FieldCodec<Color>::Write(const Color& v, ValueSink& out) { out.Floats({v.r, v.g, v.b, v.a}); }
+
+// The name of the object it points at; null once that object is gone (or was never given).
+void FieldCodec<ObjectRef>::Write(const ObjectRef& v, ValueSink& out) {
+  if (GameObject* o = v.get())
+    out.String(o->name());
+  else
+    out.Null();
+}
+
+void FieldCodec<std::map<std::string, bool>>::Write(const std::map<std::string, bool>& v, ValueSink& out) {
+  out.BeginObject();
+  for (const auto& [k, b] : v) {
+    out.Key(k);
+    out.Bool(b);
+  }
+  out.EndObject();
+}
+
 }  // namespace cw

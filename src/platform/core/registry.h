@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/value_sink.h"
 
 namespace cw {
 
@@ -43,8 +44,11 @@ class BuildContext {
 // The one argument a button binding may carry ("argument": 2 or "argument": "Ghost").
 using OpArgument = std::variant<int, std::string>;
 
+// A field reads from scene data (`set`, empty for public state the data cannot give) and writes its
+// value for the dump and the state hash (`get`), under the key the scene files use.
 struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, BuildContext&)> set;
+  std::function<void(const Component&, ValueSink&)> get;
 };
 
 // The per-frame hooks a type overrides; each frame phase calls only the types that have its hook.
@@ -67,7 +71,8 @@ struct ComponentType {
   unsigned hooks = 0;      // HookBits
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
-  std::map<std::string, FieldInfo, std::less<>> fields;
+  std::map<std::string, FieldInfo, std::less<>> fields;  // settable from scene data
+  std::map<std::string, FieldInfo, std::less<>> state;   // public state that is only read
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
   // Operations taking one argument; false when the argument is of the wrong kind.
   std::map<std::string, std::function<bool(Component&, const OpArgument&)>, std::less<>> argumentOperations;
@@ -80,38 +85,47 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
   static void Read(const nlohmann::json& j, bool& out, BuildContext&);
+  static void Write(const bool& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<int> {
   static void Read(const nlohmann::json& j, int& out, BuildContext&);
+  static void Write(const int& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<float> {
   static void Read(const nlohmann::json& j, float& out, BuildContext&);
+  static void Write(const float& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<std::string> {
   static void Read(const nlohmann::json& j, std::string& out, BuildContext&);
+  static void Write(const std::string& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<Vec2> {
   static void Read(const nlohmann::json& j, Vec2& out, BuildContext&);
+  static void Write(const Vec2& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<Vec3> {
   static void Read(const nlohmann::json& j, Vec3& out, BuildContext&);
+  static void Write(const Vec3& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<Quat> {  // written as Euler angles in degrees
   static void Read(const nlohmann::json& j, Quat& out, BuildContext&);
+  static void Write(const Quat& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<Color> {
   static void Read(const nlohmann::json& j, Color& out, BuildContext&);
+  static void Write(const Color& v, ValueSink& out);
 };
 template <>
 struct FieldCodec<ObjectRef> {  // the name of an object of the same scene or template
   static void Read(const nlohmann::json& j, ObjectRef& out, BuildContext&);
+  static void Write(const ObjectRef& v, ValueSink& out);
 };
 template <class T>
 struct FieldCodec<std::vector<T>> {
@@ -126,6 +140,25 @@ struct FieldCodec<std::vector<T>> {
       }
     }
   }
+  static void Write(const std::vector<T>& v, ValueSink& out) {
+    out.BeginArray();
+    for (const T& e : v) FieldCodec<T>::Write(e, out);
+    out.EndArray();
+  }
+};
+
+// Named flags (an animator's parameters): written as an object in name order.
+template <>
+struct FieldCodec<std::map<std::string, bool>> {
+  static void Write(const std::map<std::string, bool>& v, ValueSink& out);
+};
+template <>
+struct FieldCodec<std::int64_t> {
+  static void Write(std::int64_t v, ValueSink& out) { out.Int(v); }
+};
+template <>
+struct FieldCodec<double> {
+  static void Write(double v, ValueSink& out) { out.Double(v); }
 };
 
 // Reads a plain value (number, vector, colour) outside a component, with its codec's checks:
@@ -149,13 +182,46 @@ class TypeBuilder {
     type_.fields[key].set = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
     };
+    type_.fields[key].get = Getter(member);
     return *this;
   }
-  // A field read by a custom function (for nested structures).
-  TypeBuilder& Custom(const std::string& key, std::function<void(T&, const nlohmann::json&, BuildContext&)> f) {
-    type_.fields[key].set = [f](Component& c, const nlohmann::json& j, BuildContext& ctx) {
-      f(static_cast<T&>(c), j, ctx);
+  // A field whose data value is checked first; `check` throws FieldError.
+  template <class M, class B, class Check>
+  TypeBuilder& Field(const std::string& key, M B::*member, Check check) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.fields[key].set = [member, check](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      M v{};
+      FieldCodec<M>::Read(j, v, ctx);
+      check(v);
+      static_cast<T&>(c).*member = std::move(v);
     };
+    type_.fields[key].get = Getter(member);
+    return *this;
+  }
+  // A field read and written by functions of its own (nested structures).
+  TypeBuilder& Custom(const std::string& key, std::function<void(T&, const nlohmann::json&, BuildContext&)> read,
+                      std::function<void(const T&, ValueSink&)> write) {
+    type_.fields[key].set = [read](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      read(static_cast<T&>(c), j, ctx);
+    };
+    type_.fields[key].get = [write](const Component& c, ValueSink& out) { write(static_cast<const T&>(c), out); };
+    return *this;
+  }
+  // Public state the dump and the hash show but scene data cannot set: `read(const T&)` returns a
+  // value of a type with a FieldCodec.
+  template <class Read>
+  TypeBuilder& State(const std::string& key, Read read) {
+    type_.state[key].get = [read](const Component& c, ValueSink& out) {
+      const auto v = read(static_cast<const T&>(c));
+      FieldCodec<std::decay_t<decltype(v)>>::Write(v, out);
+    };
+    return *this;
+  }
+  // A data member the scene cannot set (found or captured at start), shown under its own name.
+  template <class M, class B>
+  TypeBuilder& State(const std::string& key, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
+    type_.state[key].get = Getter(member);
     return *this;
   }
   template <class B>
@@ -190,7 +256,18 @@ class TypeBuilder {
   }
 
  private:
+  template <class M, class B>
+  static std::function<void(const Component&, ValueSink&)> Getter(M B::*member) {
+    return [member](const Component& c, ValueSink& out) { FieldCodec<M>::Write(static_cast<const T&>(c).*member, out); };
+  }
   ComponentType& type_;
+};
+
+// A class-level field of a game class (`HumanMa.PositionGo`): one value for the process.
+struct ClassField {
+  std::string className;
+  std::string key;
+  std::function<void(ValueSink&)> get;
 };
 
 class Registry {
@@ -216,7 +293,15 @@ class Registry {
   std::unique_ptr<Component> Create(const ComponentType& type) const;
   std::vector<std::string> Names() const;
 
+  // Declares a class-level field for the dump and the state hash; a class's fields keep this order.
+  template <class M>
+  void AddClassField(const std::string& className, const std::string& key, const M* field) {
+    classFields_.push_back({className, key, [field](ValueSink& out) { FieldCodec<M>::Write(*field, out); }});
+  }
+  const std::vector<ClassField>& classFields() const { return classFields_; }
+
  private:
+  std::vector<ClassField> classFields_;
   std::map<std::string, ComponentType, std::less<>> types_;
   std::map<std::type_index, const ComponentType*> byCpp_;
 };

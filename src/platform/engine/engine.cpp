@@ -7,6 +7,7 @@
 #include "platform/device/device.h"
 #include "platform/device/settings.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/net/probes.h"
 #include "platform/physics/physics_world.h"
 #include "platform/store/prefs.h"
 #include "platform/store/save_store.h"
@@ -36,6 +37,7 @@ Engine::Engine(const Registry& registry, EngineConfig config)
   input_ = std::make_unique<Input>();
   physics_ = std::make_unique<PhysicsWorld>(*this);
   navigation_ = std::make_unique<NavigationWorld>(*this);
+  probes_ = std::make_unique<Probes>();
   Provide(*input_);
   Provide(*physics_);
   Provide(*navigation_);
@@ -240,6 +242,20 @@ void Engine::Frame(float dt) {
     pendingScene_.reset();
     LoadSceneNow(name);
   }
+}
+
+void Engine::WriteFrameState(ValueSink& out) const {
+  out.BeginArray();
+  out.Double(clock_);
+  out.Float(accumulator_);
+  out.Float(fixedDeltaTime_);
+  out.Int(static_cast<std::int64_t>(random_.Fingerprint()));
+  if (pendingScene_)
+    out.String(*pendingScene_);
+  else
+    out.Null();
+  out.Int(quitCode_.value_or(-1));
+  out.EndArray();
 }
 
 }  // namespace cw

@@ -26,6 +26,7 @@ class Prefs;
 class Input;
 class PhysicsWorld;
 class NavigationWorld;
+class Probes;
 
 struct EngineConfig {
   std::filesystem::path assetsDir;  // holds scenes/, resources/, text/
@@ -52,6 +53,9 @@ class Engine final : public Services {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   std::int64_t frameCount() const { return frame_; }
+  // The clock, the fixed-step accumulator, the generator and what waits for the end of the frame:
+  // what a replay must match beyond the objects, for the state hash.
+  void WriteFrameState(ValueSink& out) const;
 
   // --- Scenes ----------------------------------------------------------------------------------
   // Loads at once (the driver's first scene); throws LoadError on bad data.
@@ -89,6 +93,7 @@ class Engine final : public Services {
   Input& input() { return *input_; }
   PhysicsWorld& physics() { return *physics_; }
   NavigationWorld& navigation() { return *navigation_; }
+  Probes& probes() { return *probes_; }
   const EngineConfig& config() const { return config_; }
   Resources& resources() { return resources_; }
 
@@ -115,6 +120,7 @@ class Engine final : public Services {
   std::unique_ptr<Input> input_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<NavigationWorld> navigation_;
+  std::unique_ptr<Probes> probes_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::optional<int> quitCode_;

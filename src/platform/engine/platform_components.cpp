@@ -66,6 +66,28 @@ void ReadBindings(Button& b, const nlohmann::json& j, BuildContext& ctx) {
   }
 }
 
+void WriteBindings(const Button& b, ValueSink& out) {
+  out.BeginArray();
+  for (const ButtonBinding& binding : b.onClick) {
+    out.BeginObject();
+    if (!binding.target.empty()) {
+      out.Key("target");
+      out.String(binding.target);
+    }
+    out.Key("call");
+    out.String(binding.type + "." + binding.operation);
+    if (binding.argument) {
+      out.Key("argument");
+      if (const int* n = std::get_if<int>(&*binding.argument))
+        out.Int(*n);
+      else
+        out.String(std::get<std::string>(*binding.argument));
+    }
+    out.EndObject();
+  }
+  out.EndArray();
+}
+
 void ReadAnimatorParameters(Animator& a, const nlohmann::json& j, BuildContext&) {
   if (!j.is_object()) throw FieldError("expected an object of parameter names to true or false");
   for (auto& [k, v] : j.items()) {
@@ -92,7 +114,7 @@ void RegisterPlatformComponents(Registry& r) {
       .Field("color", &Text::color)
       .Field("raycastTarget", &Text::raycastTarget);
   r.Add<Image>("Image").Field("sprite", &Image::sprite).Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
-  r.Add<Button>("Button").Field("interactable", &Button::interactable).Custom("onClick", ReadBindings);
+  r.Add<Button>("Button").Field("interactable", &Button::interactable).Custom("onClick", ReadBindings, WriteBindings);
   r.Add<TextMesh>("TextMesh").Field("text", &TextMesh::text).Field("color", &TextMesh::color).Field("characterSize", &TextMesh::characterSize);
   r.Add<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
@@ -101,9 +123,13 @@ void RegisterPlatformComponents(Registry& r) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("removeWhenDone", &AudioSource::removeWhenDone)
       .Field("clipLength", &AudioSource::clipLength)
+      .State("playing", [](const AudioSource& a) { return a.isPlaying(); })
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
-  r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters);
+  // The data gives the flags a scene starts with; the dump shows the flags as they stand.
+  r.Add<Animator>("Animator").Custom("parameters", ReadAnimatorParameters, [](const Animator& a, ValueSink& out) {
+    FieldCodec<std::map<std::string, bool>>::Write(a.parameters(), out);
+  });
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
   r.Add<Light>("Light")
       .Field("kind", &Light::kind)

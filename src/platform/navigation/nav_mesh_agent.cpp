@@ -71,6 +71,10 @@ void RegisterNavigationComponents(Registry& r) {
       .Field("radius", &NavMeshAgent::radius)
       .Field("height", &NavMeshAgent::height)
       .Field("autoBraking", &NavMeshAgent::autoBraking)
+      .State("destination", [](const NavMeshAgent& a) { return a.destination(); })
+      .State("isStopped", [](const NavMeshAgent& a) { return a.isStopped(); })
+      .State("hasPath", [](const NavMeshAgent& a) { return a.hasPath(); })
+      .State("velocity", [](const NavMeshAgent& a) { return a.velocity(); })
       .Op("ResetPath", &NavMeshAgent::ResetPath);
 }
 

@@ -12,24 +12,15 @@ TypeBuilder<T>& ColliderKeys(TypeBuilder<T>& b, bool withTrigger = true) {
   if (withTrigger) b.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger));
   b.Field("center", static_cast<Vec3 T::*>(&Collider::center));
   b.Field("navigation", static_cast<bool T::*>(&Collider::navigation));
-  b.Custom("layer", [](T& c, const nlohmann::json& j, BuildContext& ctx) {
-    int layer = 0;
-    FieldCodec<int>::Read(j, layer, ctx);
+  b.Field("layer", static_cast<int T::*>(&Collider::layer), [](int layer) {
     if (layer < 0 || layer > 31) throw FieldError("expected a layer number from 0 to 31");
-    c.layer = layer;
   });
   return b;
 }
 
 // Sizes and masses below zero are data errors, not shapes.
-template <class T>
-auto NonNegative(float T::*member) {
-  return [member](T& c, const nlohmann::json& j, BuildContext& ctx) {
-    float v = 0;
-    FieldCodec<float>::Read(j, v, ctx);
-    if (!(v >= 0)) throw FieldError("expected a number >= 0");
-    c.*member = v;
-  };
+void NonNegative(float v) {
+  if (!(v >= 0)) throw FieldError("expected a number >= 0");
 }
 
 }  // namespace
@@ -41,23 +32,28 @@ void RegisterPhysicsComponents(Registry& r) {
   ColliderKeys(sphere).Field("radius", &SphereCollider::radius);
   auto capsule = r.Add<CapsuleCollider>("CapsuleCollider");
   ColliderKeys(capsule)
-      .Custom("radius", NonNegative(&CapsuleCollider::radius))
-      .Custom("height", NonNegative(&CapsuleCollider::height));
+      .Field("radius", &CapsuleCollider::radius, NonNegative)
+      .Field("height", &CapsuleCollider::height, NonNegative);
   auto mesh = r.Add<MeshCollider>("MeshCollider");
   ColliderKeys(mesh).Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles);
   r.Add<Rigidbody>("Rigidbody")
-      .Custom("mass", NonNegative(&Rigidbody::mass))
+      .Field("mass", &Rigidbody::mass, NonNegative)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("drag", &Rigidbody::drag)
-      .Field("angularDrag", &Rigidbody::angularDrag);
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .State("velocity", [](const Rigidbody& b) { return b.velocity(); })
+      .State("angularVelocity", [](const Rigidbody& b) { return b.angularVelocity(); });
   auto controller = r.Add<CharacterController>("CharacterController");
   ColliderKeys(controller, false)
-      .Custom("radius", NonNegative(&CharacterController::radius))
-      .Custom("height", NonNegative(&CharacterController::height))
+      .Field("radius", &CharacterController::radius, NonNegative)
+      .Field("height", &CharacterController::height, NonNegative)
       .Field("slopeLimit", &CharacterController::slopeLimit)
       .Field("stepOffset", &CharacterController::stepOffset)
-      .Field("skinWidth", &CharacterController::skinWidth);
+      .Field("skinWidth", &CharacterController::skinWidth)
+      .State("isGrounded", [](const CharacterController& c) { return c.isGrounded(); })
+      .State("velocity", [](const CharacterController& c) { return c.velocity(); })
+      .State("collisionFlags", [](const CharacterController& c) { return c.collisionFlags(); });
 }
 
 }  // namespace cw

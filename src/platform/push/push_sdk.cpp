@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/journal.h"
+#include "platform/core/value_sink.h"
 #include "platform/device/settings.h"
 
 namespace cw {
@@ -125,6 +126,20 @@ void PushSdk::Poll(PushClock now) {
 void PushSdk::OpenNotification(const PushOpenedResult& result) {
   Record("notification opened");
   if (openedHandler_) openedHandler_(result);
+}
+
+void PushSdk::WriteState(ValueSink& out) const {
+  out.BeginArray();
+  out.Bool(initializing_);
+  out.Bool(initialized_);
+  out.Bool(registered_);
+  out.Int(answer_);
+  out.Int(static_cast<int>(display_));
+  for (const Pending& p : pending_) {
+    out.Int(p.notBeforeFrame);
+    out.Float(p.notBefore);
+  }
+  out.EndArray();
 }
 
 }  // namespace cw

@@ -20,6 +20,7 @@ namespace cw {
 
 class Journal;
 class Settings;
+class ValueSink;
 
 struct PushServices {
   Journal& journal;
@@ -64,6 +65,9 @@ class PushSdk {
 
   // The platform opened a notification the player tapped (tests, the desktop window).
   void OpenNotification(const PushOpenedResult& result);
+
+  // Registration, the answer and the timings still owed, for the state hash.
+  void WriteState(ValueSink& out) const;
 
   bool initialized() const { return initialized_; }
   bool registered() const { return registered_; }
