@@ -289,7 +289,7 @@ bool WindowApp::Pump() {
 void WindowApp::Step(float dt) {
   input_.BeforeFrame(engine());
   driver_->Step(dt);
-  captions_.Update(engine().journal(), engine().time());
+  captions_.Update(engine(), engine().time());
 }
 
 void WindowApp::Draw() {
