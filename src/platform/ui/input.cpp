@@ -13,11 +13,11 @@ namespace cw {
 
 void Input::QueueWorldPress(GameObject& object) { queue_.push_back({Event::kWorldPress, &object}); }
 void Input::QueueWorldRelease() { queue_.push_back({Event::kWorldRelease, {}}); }
-void Input::QueuePointerDown(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerDown, {}, pointerId, position});
+void Input::QueuePointerDown(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerDown, {}, pointerId, position, world});
 }
-void Input::QueuePointerUp(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerUp, {}, pointerId, position});
+void Input::QueuePointerUp(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerUp, {}, pointerId, position, world});
 }
 
 void Input::Route(Services& services) {
@@ -27,8 +27,8 @@ void Input::Route(Services& services) {
     switch (e.kind) {
       case Event::kWorldPress: WorldPress(e.object.get()); break;
       case Event::kWorldRelease: WorldRelease(); break;
-      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position); break;
-      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position); break;
+      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position, e.world); break;
+      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position, e.world); break;
     }
   }
 }
@@ -69,9 +69,10 @@ GameObject* Input::RaycastUi(Services& services, Vec2 screenPoint) const {
   if (!services.hasScene()) return nullptr;
   GameObject* best = nullptr;
   int bestOrder = 0;
-  for (GameObject* root : services.scene().AllObjects()) {
-    auto* canvas = root->GetComponent<Canvas>();
-    if (!canvas || !root->activeInHierarchy() || root->parent()) continue;
+  services.scene().ForEachObject([&](GameObject& o) {
+    GameObject* root = &o;
+    auto* canvas = root->parent() ? nullptr : root->GetComponent<Canvas>();
+    if (!canvas || !root->activeInHierarchy()) return;
     const float s = CanvasScale(*canvas, screenSize_);
     const Vec2 p = screenPoint / s;
     UiRect full{0, 0, screenSize_.x / s, screenSize_.y / s};
@@ -81,7 +82,7 @@ GameObject* Input::RaycastUi(Services& services, Vec2 screenPoint) const {
       best = top;
       bestOrder = canvas->sortingOrder;
     }
-  }
+  });
   return best;
 }
 
@@ -116,7 +117,7 @@ bool IsWithin(GameObject* hit, GameObject* target) {
 }
 }  // namespace
 
-void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
+void Input::PointerDown(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   GameObject* target = PressTarget(hit);
@@ -130,10 +131,10 @@ void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  WorldPress(RaycastWorld(services, position));
+  if (world) WorldPress(RaycastWorld(services, position));
 }
 
-void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
+void Input::PointerUp(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   for (std::size_t i = 0; i < uiPresses_.size(); ++i) {
@@ -148,7 +149,7 @@ void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
     }
     break;
   }
-  WorldRelease();
+  if (world) WorldRelease();
 }
 
 }  // namespace cw
