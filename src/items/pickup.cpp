@@ -59,10 +59,10 @@ Gvozi::Gvozi() : PickUp(kGvozi) {}
 
 void PickUp::Start() { Player = engine().Find("FPSController"); }
 
-void PickUp::OnMouseDown() { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
+void PickUp::OnMouseDown(const WorldPointerEvent& event) { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
 
-void PickUp::OnMouseUp() {
-  if (config_.tap.Release(engine(), Player.get(), transform(), clickTime, &ClickUI)) TakeObject();
+void PickUp::OnMouseUp(const WorldPointerEvent& event) {
+  if (config_.tap.Release(engine(), event, Player.get(), transform(), clickTime, &ClickUI)) TakeObject();
 }
 
 void PickUp::TakeObject() {

@@ -30,14 +30,14 @@ void CameraHide::Start() {
 }
 
 // Beyond reach nothing happens; seen, the press only tells why and records nothing.
-void CameraHide::OnMouseDown() {
+void CameraHide::OnMouseDown(const WorldPointerEvent& event) {
   if (!WithinReach(Player.get(), transform(), kCabinetTap.rules().reach)) return;
   if (G::MaSee == 0 && G::PaSee == 0) kCabinetTap.Press(engine(), Player.get(), transform(), clickTime);
   else OpenHint(engine(), VariblesGlobalText::Text4);
 }
 
-void CameraHide::OnMouseUp() {
-  if (kCabinetTap.Release(engine(), Player.get(), transform(), clickTime)) HideMe();
+void CameraHide::OnMouseUp(const WorldPointerEvent& event) {
+  if (kCabinetTap.Release(engine(), event, Player.get(), transform(), clickTime)) HideMe();
 }
 
 void CameraHide::HideMe() {

@@ -29,13 +29,13 @@ void CODE::SetPushedIn(bool in) {
   transform().SetPosition(p);
 }
 
-void CODE::OnMouseDown() {
+void CODE::OnMouseDown(const WorldPointerEvent& event) {
   if (kKeyTap.Press(engine(), Player.get(), transform(), clickTime)) SetPushedIn(true);
 }
 
 // A late release lets the key out without typing; one from beyond reach leaves it pushed in
 // until a later release.
-void CODE::OnMouseUp() {
+void CODE::OnMouseUp(const WorldPointerEvent& event) {
   if (engine().time() - clickTime > *kKeyTap.rules().timeLimit) {
     SetPushedIn(false);
     return;

@@ -29,14 +29,14 @@ void DoorBase::Start() {
 bool DoorBase::PlayerInReach() const { return WithinReach(Player.get(), transform(), kDoorTap.rules().reach); }
 
 // Without the player rig the tap does nothing at all, not even the locked sound.
-void DoorBase::OnMouseDown() {
+void DoorBase::OnMouseDown(const WorldPointerEvent& event) {
   if (!Player || !MayPress()) return;
   if (kDoorTap.Press(engine(), Player.get(), transform(), clickTime)) Pressed();
 }
 
-void DoorBase::OnMouseUp() {
+void DoorBase::OnMouseUp(const WorldPointerEvent& event) {
   if (!Player || !MayRelease()) return;
-  if (kDoorTap.Release(engine(), Player.get(), transform(), clickTime)) OpenClose();
+  if (kDoorTap.Release(engine(), event, Player.get(), transform(), clickTime)) OpenClose();
 }
 
 void DoorBase::Turn(bool opening) {

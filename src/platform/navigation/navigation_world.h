@@ -23,14 +23,6 @@ class NavigationWorld {
   NavigationWorld(const NavigationWorld&) = delete;
   NavigationWorld& operator=(const NavigationWorld&) = delete;
 
-  // Drops the mesh and the crowd of the previous scene.
-  void Reset();
-  // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
-  // lets the agents already enabled join. Throws LoadError on bad settings.
-  void Build(Scene& scene);
-  // Advances the agents and writes their positions and headings (after Update). dt in seconds.
-  void Advance(float dt);
-
   bool hasMesh() const;
   const NavigationSettings& settings() const;
 
@@ -43,6 +35,16 @@ class NavigationWorld {
 
  private:
   friend class NavMeshAgent;
+  friend class Engine;
+  friend struct WorldFrame;
+  // The frame's (Engine, WorldFrame): drops the mesh and the crowd of the previous scene.
+  void Reset();
+  // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
+  // lets the agents already enabled join. Throws LoadError on bad settings.
+  void Build(Scene& scene);
+  // Advances the agents and writes their positions and headings (after Update). dt in seconds.
+  void Advance(float dt);
+
   struct Impl;
 
   // Called by NavMeshAgent; the agent's crowd slot lives in the agent.

@@ -11,8 +11,12 @@
 
 namespace cw {
 
-void Input::QueueWorldPress(GameObject& object) { queue_.push_back({Event::kWorldPress, &object}); }
-void Input::QueueWorldRelease() { queue_.push_back({Event::kWorldRelease, {}}); }
+void Input::QueueWorldPress(GameObject& object, const WorldPointerEvent& event) {
+  queue_.push_back({Event::kWorldPress, &object, event.pointerId, event.position, event.overUi, event.selected});
+}
+void Input::QueueWorldRelease(const WorldPointerEvent& event) {
+  queue_.push_back({Event::kWorldRelease, {}, event.pointerId, event.position, event.overUi, event.selected});
+}
 void Input::QueuePointerDown(int pointerId, Vec2 position) {
   queue_.push_back({Event::kPointerDown, {}, pointerId, position});
 }
@@ -25,25 +29,25 @@ void Input::Route(Services& services) {
   queue_.clear();
   for (auto& e : events) {
     switch (e.kind) {
-      case Event::kWorldPress: WorldPress(e.object.get()); break;
-      case Event::kWorldRelease: WorldRelease(); break;
+      case Event::kWorldPress: WorldPress(e.object.get(), e.world()); break;
+      case Event::kWorldRelease: WorldRelease(e.world()); break;
       case Event::kPointerDown: PointerDown(services, e.pointerId, e.position); break;
       case Event::kPointerUp: PointerUp(services, e.pointerId, e.position); break;
     }
   }
 }
 
-void Input::WorldPress(GameObject* o) {
+void Input::WorldPress(GameObject* o, const WorldPointerEvent& event) {
   if (!o || !o->activeInHierarchy()) return;
   worldPressed_ = o;
   for (auto& c : o->components())
-    if (c->isActiveAndEnabled()) c->OnMouseDown();
+    if (c->isActiveAndEnabled()) c->OnMouseDown(event);
 }
 
-void Input::WorldRelease() {
+void Input::WorldRelease(const WorldPointerEvent& event) {
   if (GameObject* o = worldPressed_.get(); o && o->activeInHierarchy())
     for (auto& c : o->components())
-      if (c->isActiveAndEnabled()) c->OnMouseUp();
+      if (c->isActiveAndEnabled()) c->OnMouseUp(event);
   worldPressed_ = {};
 }
 
@@ -130,7 +134,7 @@ void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  WorldPress(RaycastWorld(services, position));
+  WorldPress(RaycastWorld(services, position), {pointerId, position, hit, selected_.get()});
 }
 
 void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
@@ -148,7 +152,7 @@ void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
     }
     break;
   }
-  WorldRelease();
+  WorldRelease({pointerId, position, hit, selected_.get()});
 }
 
 }  // namespace cw
