@@ -3,6 +3,7 @@
 #include "headless/autopilot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -53,6 +54,7 @@ const std::vector<VerbSpec>& ScriptVerbs() {
       {"set", {A::kField, A::kValue}, 2, &D::Set, "set FIELD VALUE"},
       {"language", {A::kName}, 1, &D::Language, "language NAME"},
       {"tapeach", {A::kField, A::kName}, 2, &D::TapEach, "tapeach FIELD PREFIX"},
+      {"probe", {A::kValue, A::kValue}, 1, &D::Probe, "probe OUTCOME [DETAIL]"},
   };
   return verbs;
 }
@@ -125,17 +127,45 @@ void HeadlessDriver::CheckScriptFinished() const {
                            " s (frame " + std::to_string(engine_->frameCount()) + ")");
 }
 
+void HeadlessDriver::SetScript(Script script) {
+  script_ = std::move(script);
+  nextStep_ = 0;
+  // A script that says what the probes answer stands for the network.
+  for (const ScriptStep& step : script_)
+    if (step.verb == "probe") engine_->probes().SetReplaying(true);
+}
+
+void HeadlessDriver::RecordTo(std::ostream* out, const nlohmann::ordered_json& header) {
+  record_ = out;
+  if (!out) {
+    engine_->probes().SetListener(nullptr);
+    return;
+  }
+  if (!header.is_null()) *out << nlohmann::ordered_json{{"header", header}}.dump() << '\n';
+  // What the network answered is input too: it arrives in the frame it did, and a replay gives it
+  // back in that frame instead of asking again.
+  engine_->probes().SetListener([this](const ProbeAnswer& answer) {
+    if (answer.response)
+      WriteRecordLine("probe", {"response", std::to_string(answer.status)}, 0);
+    else
+      WriteRecordLine("probe", {"error", answer.error}, 0);
+  });
+}
+
+void HeadlessDriver::WriteRecordLine(const std::string& verb, const std::vector<std::string>& args, int line) {
+  if (!record_) return;
+  nlohmann::ordered_json j;
+  j["frame"] = engine_->frameCount();
+  j["verb"] = verb;
+  j["args"] = args;
+  if (line > 0) j["line"] = line;
+  *record_ << j.dump() << '\n';
+}
+
 void HeadlessDriver::Execute(const ScriptStep& step) {
   const VerbSpec* verb = FindVerb(step.verb);
   if (!verb) throw std::runtime_error(step.where() + "unknown verb '" + step.verb + "'");
-  if (record_) {
-    nlohmann::ordered_json line;
-    line["frame"] = engine_->frameCount();
-    line["verb"] = step.verb;
-    line["args"] = step.args;
-    line["line"] = step.line;
-    *record_ << line.dump() << '\n';
-  }
+  WriteRecordLine(step.verb, step.args, step.line);
   (this->*verb->handler)(step);
 }
 
@@ -267,6 +297,25 @@ void HeadlessDriver::Set(const ScriptStep& step) {
   if (!VariblesGlobal::Set(a[0], ParseValue(a[1]))) throw std::runtime_error(step.where() + "cannot set " + a[0] + " to " + a[1]);
 }
 
+void HeadlessDriver::Probe(const ScriptStep& step) {
+  ProbeAnswer answer;
+  if (step.args[0] == "response") {
+    const std::string text = step.args.size() > 1 ? step.args[1] : "200";
+    long status = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), status);
+    if (ec != std::errc() || end != text.data() + text.size() || status < 0 || status > 999)
+      throw std::runtime_error(step.where() + "probe response: '" + text + "' is not an HTTP status");
+    answer.response = true;
+    answer.status = status;
+  } else if (step.args[0] == "error") {
+    answer.error = step.args.size() > 1 ? step.args[1] : "";
+  } else {
+    throw std::runtime_error(step.where() + "probe: expected 'response STATUS' or 'error [TEXT]'");
+  }
+  engine_->probes().SetReplaying(true);
+  engine_->probes().Deliver(std::move(answer));
+}
+
 void HeadlessDriver::Language(const ScriptStep& step) { engine_->device().SetSystemLanguage(step.args[0]); }
 
 void HeadlessDriver::WalkTo(const ScriptStep& step) {
@@ -390,7 +439,8 @@ std::uint64_t HeadlessDriver::StateHash() {
   HashSink sink;
   WriteState(sink);
   // What a replay must match that a tester need not read: the clock, the generator, the SDKs'
-  // answers still owed, the probes, the fingers and the script's place.
+  // answers still owed, the probes, the fingers and the timed input in progress (taps, walks). Not
+  // the script's place: a replay's script holds the probe's answers as steps too.
   engine_->WriteFrameState(sink);
   Advert::WriteAll(sink);
   PushSdk::Instance().WriteState(sink);
@@ -400,23 +450,29 @@ std::uint64_t HeadlessDriver::StateHash() {
     sink.Int(f.id);
     sink.Floats({f.position.x, f.position.y, f.dragPerFrame.x, f.dragPerFrame.y});
   }
-  sink.Int(static_cast<std::int64_t>(nextStep_));
   sink.Int(static_cast<std::int64_t>(perFrame_.size()));
   sink.EndArray();
   return sink.value();
 }
 
-Script ReadRecording(const std::filesystem::path& file) {
+Recording ReadRecording(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  Script script;
+  Recording recording;
+  Script& script = recording.steps;
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {
     ++number;
     if (text.empty()) continue;
     const std::string where = file.string() + ":" + std::to_string(number) + ": ";
-    auto line = nlohmann::json::parse(text, nullptr, false);
+    auto line = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (number == 1) {
+      if (line.is_discarded() || !line.is_object() || !line.contains("header") || !line["header"].is_object())
+        throw std::runtime_error(where + "a recording starts with its header line, {\"header\": {...}}");
+      recording.header = line["header"];
+      continue;
+    }
     if (line.is_discarded() || !line.is_object() || !line.contains("frame") || !line["frame"].is_number_unsigned() ||
         !line.contains("verb") || !line["verb"].is_string() || !line.contains("args") || !line["args"].is_array())
       throw std::runtime_error(where + "expected {\"frame\": N, \"verb\": ..., \"args\": [...]}");
@@ -433,7 +489,8 @@ Script ReadRecording(const std::filesystem::path& file) {
     CheckStep(step);
     script.push_back(std::move(step));
   }
-  return script;
+  if (number == 0) throw std::runtime_error(file.string() + ":1: a recording starts with its header line, {\"header\": {...}}");
+  return recording;
 }
 
 }  // namespace cw

@@ -61,7 +61,8 @@ class HeadlessDriver {
     engine_->LoadSceneFileNow(file);
   }
 
-  void SetScript(Script script) { script_ = std::move(script); nextStep_ = 0; }
+  // A script with `probe` steps stands for the network: the probes ask no server from then on.
+  void SetScript(Script script);
   // One frame: due script steps first (their input is routed in this frame), then Frame(dt).
   void Step(float dt);
   void StepFrames(int frames, float dt);
@@ -74,7 +75,8 @@ class HeadlessDriver {
   void Execute(const ScriptStep& step);
 
   // Every executed step, one JSON line with its frame, for ReadRecording.
-  void RecordTo(std::ostream* out) { record_ = out; }
+  // The header (when given) goes first; the probes' answers are recorded in the frames they came.
+  void RecordTo(std::ostream* out, const nlohmann::ordered_json& header = nullptr);
   // Called after every frame; what it throws ends the stepping.
   void SetFrameListener(std::function<void()> f) { frameListener_ = std::move(f); }
 
@@ -105,6 +107,7 @@ class HeadlessDriver {
   void Expect(const ScriptStep& step);
   void Set(const ScriptStep& step);
   void Language(const ScriptStep& step);
+  void Probe(const ScriptStep& step);
 
  private:
   bool Due(const ScriptStep& step) const;
@@ -118,11 +121,17 @@ class HeadlessDriver {
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;
+  void WriteRecordLine(const std::string& verb, const std::vector<std::string>& args, int line);
   std::ostream* record_ = nullptr;
   std::function<void()> frameListener_;
 };
 
-// Reads what RecordTo wrote back as steps due at their frames. Throws std::runtime_error naming the line.
-Script ReadRecording(const std::filesystem::path& file);
+// What RecordTo wrote: its header and the steps, due at their frames.
+struct Recording {
+  nlohmann::ordered_json header;
+  Script steps;
+};
+// Throws std::runtime_error naming the line.
+Recording ReadRecording(const std::filesystem::path& file);
 
 }  // namespace cw

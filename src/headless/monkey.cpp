@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <memory>
 #include <random>
 
 #include "headless/exit_codes.h"
@@ -108,33 +109,67 @@ std::optional<std::string> BrokenInvariant(Engine& engine) {
   return std::nullopt;
 }
 
-std::optional<MonkeyFailure> PlayMonkey(HeadlessDriver& driver, std::uint64_t seed, float seconds, float dt) {
+namespace {
+// One frame of random input; a failure when an invariant broke or the data is bad.
+std::optional<MonkeyFailure> MonkeyFrame(HeadlessDriver& driver, Dice& dice, const std::vector<std::string>& scenes, float dt) {
   Engine& e = driver.engine();
-  Dice dice(seed);
-  const auto scenes = ShippedScenes(e.config().assetsDir);
-  const double end = static_cast<double>(e.time()) + seconds;
-  while (e.time() + dt * 0.5 < end && !driver.finished()) {
-    if (auto step = RandomStep(e, dice)) {
-      step->line = static_cast<int>(e.frameCount());
-      try {
-        driver.Execute(*step);
-      } catch (const ScriptFailure&) {
-        throw;
-      } catch (const std::runtime_error&) {
-        // Input the scene cannot take (no joystick, the object just went): a player's miss.
-      }
-    }
-    if (!scenes.empty() && dice.Below(2000) == 0) e.LoadScene(scenes[dice.Below(scenes.size())]);
+  if (auto step = RandomStep(e, dice)) {
+    step->line = static_cast<int>(e.frameCount());
     try {
-      driver.Step(dt);
-    } catch (const LoadError& error) {
-      // A button that goes to a scene this build does not ship: the old scene stays, play goes on.
-      if (!std::string_view(error.what()).starts_with("no scene named")) return MonkeyFailure{e.frameCount(), error.what()};
-      e.Log(std::string("monkey: ") + error.what());
+      driver.Execute(*step);
+    } catch (const ScriptFailure&) {
+      throw;
+    } catch (const std::runtime_error&) {
+      // Input the scene cannot take (no joystick, the object just went): a player's miss.
     }
-    if (auto broken = BrokenInvariant(e)) return MonkeyFailure{e.frameCount(), *broken};
   }
+  if (!scenes.empty() && dice.Below(2000) == 0) e.LoadScene(scenes[dice.Below(scenes.size())]);
+  try {
+    driver.Step(dt);
+  } catch (const LoadError& error) {
+    // A button that goes to a scene this build does not ship: the old scene stays, play goes on.
+    if (!std::string_view(error.what()).starts_with("no scene named")) return MonkeyFailure{e.frameCount(), error.what()};
+    e.Log(std::string("monkey: ") + error.what());
+  }
+  if (auto broken = BrokenInvariant(e)) return MonkeyFailure{e.frameCount(), *broken};
   return std::nullopt;
+}
+}  // namespace
+
+MonkeyRun PlayMonkey(const RunOptions& options, const std::string& scene, std::uint64_t seed, float seconds, float dt) {
+  MonkeyRun run;
+  Dice dice(seed);
+  const std::int64_t frames = std::llround(static_cast<double>(seconds) / dt);
+  std::unique_ptr<HeadlessDriver> driver;
+  std::vector<std::string> scenes;
+  std::int64_t offset = 0;  // frames of the launches before this one
+  while (run.frames < frames) {
+    if (!driver || driver->finished()) {
+      if (driver) {
+        ++run.restarts;
+        offset = run.frames;
+        driver.reset();
+      }
+      RunOptions fresh = options;
+      fresh.freshProcess = true;
+      driver = std::make_unique<HeadlessDriver>(fresh);
+      driver->LoadScene(scene);
+      scenes = ShippedScenes(driver->engine().config().assetsDir);
+    }
+    run.scenesReached.insert(driver->engine().activeSceneName());
+    auto failure = MonkeyFrame(*driver, dice, scenes, dt);
+    run.frames = offset + driver->engine().frameCount();
+    if (failure) {
+      failure->frame = run.frames;
+      run.failure = failure;
+      break;
+    }
+  }
+  if (driver) {
+    run.scenesReached.insert(driver->engine().activeSceneName());
+    run.stateHash = driver->StateHash();
+  }
+  return run;
 }
 
 int RunMonkey(const MonkeyArgs& a, std::ostream& out, std::ostream& err) {
@@ -163,14 +198,15 @@ int RunMonkey(const MonkeyArgs& a, std::ostream& out, std::ostream& err) {
     return kExitBadArguments;
   }
   try {
-    HeadlessDriver driver(options);
-    driver.LoadScene(a.scene);
-    if (auto failure = PlayMonkey(driver, seed, a.seconds)) {
-      err << "monkey: seed " << seed << ", frame " << failure->frame << ": " << failure->what << '\n';
+    const MonkeyRun run = PlayMonkey(options, a.scene, seed, a.seconds);
+    if (run.failure) {
+      err << "monkey: seed " << seed << ", frame " << run.failure->frame << ": " << run.failure->what << '\n';
       return kExitScriptFailed;
     }
-    out << "monkey: seed " << seed << ", " << driver.engine().frameCount() << " frames in scene \""
-        << driver.engine().activeSceneName() << "\": every invariant held\n";
+    std::string reached;
+    for (const std::string& name : run.scenesReached) reached += (reached.empty() ? "" : ", ") + name;
+    out << "monkey: seed " << seed << ", " << run.frames << " frames played, " << run.restarts
+        << (run.restarts == 1 ? " restart" : " restarts") << ", scenes reached: " << reached << ": every invariant held\n";
     return out.flush() ? kExitOk : kExitCannotWrite;
   } catch (const std::exception& e) {
     err << "bad data: " << e.what() << '\n';

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace cw {
 
 class Engine;
 class HeadlessDriver;
+struct RunOptions;
 
 struct MonkeyArgs {
   std::string scene;
@@ -28,8 +30,19 @@ struct MonkeyFailure {
   std::string what;
 };
 
-// Plays `seconds` of random input on the driver's loaded scene; stops at the first broken invariant.
-std::optional<MonkeyFailure> PlayMonkey(HeadlessDriver& driver, std::uint64_t seed, float seconds, float dt = 1.0f / 60.0f);
+struct MonkeyRun {
+  std::int64_t frames = 0;           // played, over every launch
+  int restarts = 0;                  // launches after the first
+  std::set<std::string> scenesReached;
+  std::optional<MonkeyFailure> failure;  // the first broken invariant; the play stops there
+  std::uint64_t stateHash = 0;       // of the end state
+};
+
+// Plays every frame of `seconds` of random input from `scene`. When the game quits (the main menu's
+// quit), the application starts again as on its next launch: a fresh process state, the same data
+// directory, `scene` again; the play goes on until all the frames are played.
+MonkeyRun PlayMonkey(const RunOptions& options, const std::string& scene, std::uint64_t seed, float seconds,
+                     float dt = 1.0f / 60.0f);
 
 // The `creakwood monkey` command: exit 0, 4 on a broken invariant, 2 or 3 as `run`.
 int RunMonkey(const MonkeyArgs& args, std::ostream& out, std::ostream& err);

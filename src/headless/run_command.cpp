@@ -16,6 +16,10 @@
 #include "headless/exit_codes.h"
 #include "headless/headless_driver.h"
 #include "headless/narrator.h"
+#include "headless/version.h"
+#include "platform/core/math.h"
+#include "platform/device.h"
+#include "platform/net.h"
 #include "platform/core/resources.h"
 
 namespace cw {
@@ -113,12 +117,85 @@ bool SceneExists(const RunArgs& a, const RunOptions& options, std::ostream& err)
   return false;
 }
 
+// What a recording's header holds, from this run's options; `language` is the device's as it starts.
+nlohmann::ordered_json HeaderOf(const RunArgs& a, const std::string& language) {
+  nlohmann::ordered_json h;
+  h["version"] = kCreakwoodVersion;
+  if (a.sceneFile.empty())
+    h["scene"] = a.scene;
+  else
+    h["sceneFile"] = a.sceneFile;
+  h["seed"] = a.seed;
+  h["mode"] = a.mode ? nlohmann::ordered_json(*a.mode) : nlohmann::ordered_json(nullptr);
+  h["dt"] = ShortestDouble(a.dt);
+  h["language"] = language;
+  h["prefs"] = a.prefs;
+  h["settings"] = a.settings;
+  return h;
+}
+
+// A replay runs under its recording's options: those the command line leaves unset come from the
+// header, one it sets must agree (the version always must). Returns the first difference, or "".
+std::string TakeHeader(RunArgs& a, const nlohmann::ordered_json& h) {
+  const auto given = [&](const char* option) { return a.given.count(option) > 0; };
+  const auto differs = [](const char* option, const std::string& recorded, const std::string& here) {
+    return "the recording was made with " + std::string(option) + " " + recorded + ", this run has " + here;
+  };
+  const auto text = [](const nlohmann::ordered_json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); };
+  const auto list = [](const nlohmann::ordered_json& j) {
+    std::vector<std::string> out;
+    if (j.is_array())
+      for (auto& e : j)
+        if (e.is_string()) out.push_back(e.get<std::string>());
+    return out;
+  };
+  if (h.value("version", "") != kCreakwoodVersion)
+    return "the recording was made by version " + text(h.value("version", nlohmann::ordered_json("?"))) + ", this is " +
+           kCreakwoodVersion;
+  const std::string scene = h.contains("sceneFile") ? text(h["sceneFile"]) : text(h.value("scene", nlohmann::ordered_json("")));
+  const char* sceneOption = h.contains("sceneFile") ? "--scene-file" : "--scene";
+  const std::string hereScene = a.sceneFile.empty() ? a.scene : a.sceneFile;
+  const char* hereOption = a.sceneFile.empty() ? "--scene" : "--scene-file";
+  if (given("--scene") || given("--scene-file")) {
+    if (scene != hereScene || std::string(sceneOption) != hereOption)
+      return differs(sceneOption, scene, std::string(hereOption) + " " + hereScene);
+  } else if (h.contains("sceneFile")) {
+    a.sceneFile = scene;
+  } else {
+    a.scene = scene;
+  }
+  const std::string seed = text(h.value("seed", nlohmann::ordered_json("1")));
+  if (!given("--seed")) a.seed = seed;
+  else if (a.seed != seed) return differs("--seed", seed, a.seed);
+  const auto& mode = h.contains("mode") ? h["mode"] : nlohmann::ordered_json(nullptr);
+  const std::optional<int> recordedMode = mode.is_number_integer() ? std::optional<int>(mode.get<int>()) : std::nullopt;
+  if (!given("--mode")) a.mode = recordedMode;
+  else if (a.mode != recordedMode) return differs("--mode", recordedMode ? std::to_string(*recordedMode) : "none", std::to_string(*a.mode));
+  const float dt = h.contains("dt") && h["dt"].is_number() ? static_cast<float>(h["dt"].get<double>()) : a.dt;
+  if (!given("--dt")) a.dt = dt;
+  else if (a.dt != dt) return differs("--dt", text(h["dt"]), nlohmann::json(ShortestDouble(a.dt)).dump());
+  const std::string language = text(h.value("language", nlohmann::ordered_json("")));
+  if (!given("--language")) a.language = language;
+  else if (a.language != language) return differs("--language", language, a.language);
+  for (auto [option, recorded, here] : {std::tuple{"--pref", list(h.value("prefs", nlohmann::ordered_json::array())), &a.prefs},
+                                        std::tuple{"--setting", list(h.value("settings", nlohmann::ordered_json::array())), &a.settings}}) {
+    const auto joined = [](const std::vector<std::string>& v) {
+      std::string out;
+      for (auto& e : v) out += (out.empty() ? "" : " ") + e;
+      return out.empty() ? std::string("none") : out;
+    };
+    if (!given(option)) *here = recorded;
+    else if (*here != recorded) return differs(option, joined(recorded), joined(*here));
+  }
+  return "";
+}
+
 // The script or the recording; nullopt (told on `err`) when it is broken.
 std::optional<Script> ReadInput(const RunArgs& a, std::ostream& err) {
   try {
     Script script;
     if (!a.script.empty()) script = ReadScriptFile(a.script);
-    if (!a.replay.empty()) script = ReadRecording(a.replay);
+    if (!a.replay.empty()) script = ReadRecording(a.replay).steps;
     return script;
   } catch (const std::exception& e) {
     err << "bad script: " << e.what() << '\n';
@@ -158,7 +235,9 @@ void Session::Start(Script script, const std::vector<std::string>& warnings) {
     if (echo_) PrintEvent(out_, e);
   });
   for (const auto& w : warnings) engine.Log(w);
-  driver_->RecordTo(record_.stream());
+  // A replay asks no server: what the network answered is in the recording.
+  if (!a_.replay.empty()) engine.probes().SetReplaying(true);
+  driver_->RecordTo(record_.stream(), HeaderOf(a_, engine.device().systemLanguage()));
   if (!a_.sceneFile.empty())
     driver_->LoadSceneFile(a_.sceneFile);
   else
@@ -212,7 +291,19 @@ int Session::Finish(int exitCode) {
   if (!out_.flush()) throw CannotWrite("cannot write the output");
   return exitCode;
 }
-int DoRun(const RunArgs& a, std::ostream& out, std::ostream& err) {
+int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
+  if (!a.replay.empty()) {
+    try {
+      const std::string difference = TakeHeader(a, ReadRecording(a.replay).header);
+      if (!difference.empty()) {
+        err << "--replay " << a.replay << ": " << difference << '\n';
+        return kExitBadData;
+      }
+    } catch (const std::exception& e) {
+      err << "bad script: " << e.what() << '\n';
+      return kExitBadData;
+    }
+  }
   const RunOptions options = OptionsOf(a);
   if (!SceneExists(a, options, err)) return kExitBadArguments;
   if (!KnownLanguage(options.assetsDir, a.language))
@@ -278,6 +369,11 @@ void RunCommand::Check() const {
   if (parsed() && args_.scene.empty() && args_.sceneFile.empty()) throw CLI::RequiredError("--scene or --scene-file");
 }
 
-int RunCommand::Run(std::ostream& out, std::ostream& err) const { return DoRun(args_, out, err); }
+int RunCommand::Run(std::ostream& out, std::ostream& err) const {
+  RunArgs a = args_;
+  for (const CLI::Option* option : command_->get_options())
+    if (option->count() > 0) a.given.insert(option->get_name());
+  return DoRun(std::move(a), out, err);
+}
 
 }  // namespace cw

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct RunArgs {
   int hashEvery = 0;
   bool quiet = false;
   bool narrate = false;
+  std::set<std::string> given;  // the options set on the command line ("--seed", ...)
 };
 
 class RunCommand {

@@ -1,5 +1,6 @@
 #include "sequences/finish_trigger.h"
 
+#include "common/scene_lookup.h"
 #include "common/ui_support.h"
 #include "platform/media.h"
 #include "platform/physics.h"
@@ -11,6 +12,7 @@ namespace cw {
 void trigger::Start() {
   Engine = Need("BMWX54");
   if (!Engine) return;
+  HideOwnMesh(*this);  // the volume is invisible in play
   for (auto [name, text] : {std::pair{"FinishText", &VariblesGlobalText::Text29},
                             std::pair{"TextRate", &VariblesGlobalText::Text30},
                             std::pair{"TextMain", &VariblesGlobalText::Text31}}) {

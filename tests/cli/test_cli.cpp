@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "support/harness.h"
+#include "support/loopback_server.h"
 
 namespace cw::test {
 namespace {
@@ -182,6 +183,47 @@ TEST_F(Cli, AReplayOfARecordedWalkthroughHashesTheSame) {
   EXPECT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 2760 / 30);
   EXPECT_EQ(replayed.out, recorded.out);
   EXPECT_NE(ReadFile(rec).find("\"verb\":\"walkto\""), std::string::npos);
+}
+
+// The probe's answer comes when the server sends it; the recording keeps the frame it came in, and
+// a replay gives it back there without asking the network again.
+TEST_F(Cli, AReplayOfARandomlyAnsweredProbeHashesTheSameEveryTime) {
+  LoopbackServer server(LoopbackServer::Mode::Answer, "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", 250);
+  const auto rec = dir / "probe.jsonl";
+  const std::string run = "run --quiet --scene main --seconds 200 --hash-every 20" + Data();
+  auto recorded = Creakwood(run + " --setting probeAddress=" + server.address() + " --record " + rec.string());
+  ASSERT_EQ(recorded.code, 0) << recorded.out;
+  ASSERT_NE(ReadFile(rec).find(R"("verb":"probe","args":["response","503"])"), std::string::npos) << ReadFile(rec);
+  for (int i = 0; i < 10; ++i) {
+    auto replayed = Creakwood("run --quiet --seconds 200 --hash-every 20 --replay " + rec.string() + Data());
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
+    ASSERT_EQ(replayed.out, recorded.out) << "replay " << i;
+  }
+  EXPECT_EQ(server.requests(), 1) << "a replay asks no server";
+}
+
+TEST_F(Cli, AReplayRunsUnderItsRecordingsHeader) {
+  const auto rec = dir / "input.jsonl";
+  auto recorded = Creakwood("run --quiet --scene demo --seed 7 --mode 2 --dt 0.05 --frames 40 --hash-every 10 --record " +
+                            rec.string() + Data());
+  ASSERT_EQ(recorded.code, 0) << recorded.out;
+  EXPECT_EQ(Creakwood("run --quiet --frames 40 --hash-every 10 --replay " + rec.string() + Data()).out, recorded.out)
+      << "unset options come from the header";
+  struct Case {
+    const char* options;
+    const char* difference;
+  };
+  for (const Case& c : {Case{"--seed 8", "--seed 7, this run has 8"}, Case{"--scene game", "--scene demo, this run has --scene game"},
+                        Case{"--mode 1", "--mode 2, this run has 1"}, Case{"--dt 0.1", "--dt 0.05, this run has 0.1"},
+                        Case{"--pref enemy=1", "--pref none, this run has enemy=1"}}) {
+    auto r = Creakwood("run --quiet --frames 40 --replay " + rec.string() + " " + c.options + Data());
+    EXPECT_EQ(r.code, 3) << c.options;
+    EXPECT_NE(r.out.find(c.difference), std::string::npos) << r.out;
+  }
+  WriteFile(dir / "old.jsonl", R"({"frame":0,"verb":"untouch","args":[]})" "\n");
+  auto old = Creakwood("run --quiet --frames 4 --replay " + (dir / "old.jsonl").string() + Data());
+  EXPECT_EQ(old.code, 3);
+  EXPECT_NE(old.out.find("old.jsonl:1: a recording starts with its header"), std::string::npos) << old.out;
 }
 
 }  // namespace

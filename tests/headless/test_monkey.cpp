@@ -18,26 +18,47 @@ std::vector<std::string> ShippedScenes() {
   return names;
 }
 
-TEST(Monkey, EveryShippedSceneKeepsItsInvariants) {
-  for (const std::string& scene : ShippedScenes())
-    for (std::uint64_t seed : {1, 2, 3}) {
-      RunOptions o;
-      o.seed = seed;
-      Harness h(o);
-      h.SceneNamed(scene);
-      auto failure = PlayMonkey(h.driver(), seed, 20);
-      EXPECT_FALSE(failure) << scene << " seed " << seed << " frame " << failure->frame << ": " << failure->what;
-    }
+RunOptions MonkeyOptions(std::uint64_t seed, const std::filesystem::path& dataDir) {
+  RunOptions o;
+  o.seed = seed;
+  o.dataDir = dataDir;
+  return o;
+}
+
+class ShippedScene : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::filesystem::path dir = FreshTempDir("monkey");
+  ~ShippedScene() override { std::filesystem::remove_all(dir); }
+};
+
+// Every frame asked for is played: a quit from the main menu launches the game again.
+TEST_P(ShippedScene, KeepsItsInvariantsForEveryFrameAskedFor) {
+  for (auto [seed, seconds] : {std::pair{1, 60.0f}, std::pair{2, 20.0f}, std::pair{3, 20.0f}}) {
+    const MonkeyRun run = PlayMonkey(MonkeyOptions(seed, dir / std::to_string(seed)), GetParam(), seed, seconds);
+    EXPECT_FALSE(run.failure) << "seed " << seed << " frame " << run.failure->frame << ": " << run.failure->what;
+    if (!run.failure) EXPECT_EQ(run.frames, std::llround(seconds * 60)) << "seed " << seed << ", " << run.restarts << " restarts";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, ShippedScene, ::testing::ValuesIn(ShippedScenes()),
+                         [](const auto& info) { return info.param; });
+
+TEST(Monkey, AQuitLaunchesTheGameAgainFromAFreshProcess) {
+  const auto dir = FreshTempDir("monkey-quit");
+  const MonkeyRun run = PlayMonkey(MonkeyOptions(3, dir), "game", 3, 60);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(run.failure) << run.failure->what;
+  EXPECT_EQ(run.frames, 3600);
+  EXPECT_GE(run.restarts, 1) << "seed 3 quits from the main menu within its first second";
+  EXPECT_TRUE(run.scenesReached.count("main"));
 }
 
 TEST(Monkey, TheSameSeedPlaysTheSameGame) {
   auto play = [](std::uint64_t seed) {
-    RunOptions o;
-    o.seed = 1;
-    Harness h(o);
-    h.SceneNamed("demo");
-    PlayMonkey(h.driver(), seed, 10);
-    return h.driver().StateHash();
+    const auto dir = FreshTempDir("monkey-seed");
+    const MonkeyRun run = PlayMonkey(MonkeyOptions(1, dir), "demo", seed, 10);
+    std::filesystem::remove_all(dir);
+    return run.stateHash;
   };
   EXPECT_EQ(play(7), play(7));
   EXPECT_NE(play(7), play(8)) << "the seed drives the input";

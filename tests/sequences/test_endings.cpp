@@ -90,6 +90,9 @@ TEST(CameraFinish, TwoCrashesHalfASecondApartThenTheTurnSettlesAtNinety) {
 TEST(FinishTrigger, TheArrivingCarShowsTheWinPanelsAndTheButtonGoesToMain) {
   Ending run("final");
   run.h.Frame();
+  auto* mesh = run.h.Get("FinishTrigger").GetComponent<MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_FALSE(mesh->enabled()) << "the finish volume is invisible in play";
   EXPECT_EQ(run.h.Get("FinishText").GetComponent<Text>()->text, "WIN!");
   EXPECT_EQ(run.h.Get("TextRate").GetComponent<Text>()->text, "RATE IT!");
   EXPECT_EQ(run.h.Get("TextMain").GetComponent<Text>()->text, "MAIN MENU");

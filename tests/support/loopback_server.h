@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 only, for tests of the network probe: it answers every request
-// with a fixed response, or accepts and never answers. It stops by itself when destroyed, and after
+// with a fixed response (at once, or after a random delay up to `maxDelayMs`), or accepts and never answers. It stops by itself when destroyed, and after
 // a few seconds at most.
 
 #include <arpa/inet.h>
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +22,9 @@ class LoopbackServer {
  public:
   enum class Mode { Answer, Hang };
 
-  explicit LoopbackServer(Mode mode, std::string response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
-      : mode_(mode), response_(std::move(response)) {
+  explicit LoopbackServer(Mode mode, std::string response = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok",
+                          int maxDelayMs = 0)
+      : mode_(mode), response_(std::move(response)), maxDelayMs_(maxDelayMs) {
     fd_ = Listen(port_);
     if (fd_ >= 0) thread_ = std::thread([this] { Serve(); });
   }
@@ -75,6 +77,8 @@ class LoopbackServer {
         continue;
       }
       ReadRequest(client);
+      if (maxDelayMs_ > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::random_device{}() % static_cast<unsigned>(maxDelayMs_)));
       [[maybe_unused]] auto n = write(client, response_.data(), response_.size());
       close(client);
     }
@@ -95,6 +99,7 @@ class LoopbackServer {
 
   Mode mode_;
   std::string response_;
+  int maxDelayMs_ = 0;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

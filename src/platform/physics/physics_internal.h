@@ -209,6 +209,10 @@ struct PhysicsWorld::Impl {
   // Contacts and events.
   PairKey KeyOf(Collider* a, Collider* b) const;
   void CollectContacts();
+  // A move by game code longer than the mover's own size sweeps its shape along the way: the
+  // trigger volumes it passed through without touching at either end still see it enter and leave.
+  void SweepTriggers(const Actor& a, const btTransform& from, const btTransform& to);
+  void PassedTriggerEvents();
 
   // Capsule support.
   bool SweepCapsule(CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit);
@@ -244,6 +248,7 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<ContactPair> contacts;  // sorted by key
+  std::vector<std::pair<Collider*, Collider*>> passed;  // mover, trigger: swept through since the last step
   std::vector<PhysicsEvent> events;
   std::vector<QueuedHit> hits;
 

@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::Create() {
 }
 
 void PhysicsWorld::Impl::Destroy() {
+  passed.clear();
   for (auto& a : actors) RemoveFromBullet(*a);
   actors.clear();
   placedBy.clear();
@@ -289,6 +290,7 @@ void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
   if (!c.internal) return;
   RemoveCollider(c);
   std::erase_if(contacts, [&](const ContactPair& p) { return p.a == &c || p.b == &c; });
+  std::erase_if(passed, [&](const auto& p) { return p.first == &c || p.second == &c; });
   std::erase_if(events, [&](const PhysicsEvent& e) { return e.a == &c || e.b == &c; });
   auto hitOf = [&](const QueuedHit& h) { return h.hit.collider == &c || static_cast<Collider*>(h.hit.controller) == &c; };
   std::erase_if(hits, hitOf);
@@ -728,6 +730,8 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
   }
   const btTransform t(ToBt(rotation), ToBt(position));
   ++revision;
+  if (a.inBullet && a.kind != Actor::Kind::kTrigger)
+    SweepTriggers(a, btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition)), t);
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
   const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
   if (wakes) WakeBodiesNear(*a.bullet);
@@ -859,12 +863,15 @@ void PhysicsWorld::Impl::CollectContacts() {
     e.relativeVelocity = (VelocityOf(*c.a0) - VelocityOf(*c.a1)) * sign;
     fresh.push_back(e);
   }
-  // 3. Trigger pairs no longer touching, both still in the world, exit.
+  // 3. Volumes passed through on the way: in and out within this step.
+  PassedTriggerEvents();
+  // 4. Trigger pairs no longer touching, both still in the world, exit.
   for (const ContactPair& pair : contacts)
     if (pair.trigger && !FindPair(touching, pair.key) && pair.a->internal->inWorld && pair.b->internal->inWorld)
       fresh.push_back(PhysicsEvent{PhysicsEvent::Kind::kTriggerExit, pair.key, pair.a, pair.b});
   contacts.swap(touching);
-  std::sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
+  // Stable: a volume passed through enters before it exits.
+  std::stable_sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
   events.insert(events.end(), fresh.begin(), fresh.end());
 }
 
