@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/rig.h"
 #include "headless/fingers.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -15,7 +16,7 @@
 namespace cw {
 
 FixedJoystick& SceneJoystick(Engine& e) {
-  GameObject* o = e.Find("Fixed Joystick");
+  GameObject* o = e.Find(rig::Joystick);
   FixedJoystick* j = o ? o->GetComponent<FixedJoystick>() : nullptr;
   if (!j) throw std::runtime_error("no active \"Fixed Joystick\" with a joystick in this scene");
   return *j;
@@ -45,14 +46,14 @@ void Autopilot::LiftLook(Fingers& fingers) {
 
 bool Autopilot::Stop(Engine& e, Fingers& fingers, const std::string& why) {
   LiftLook(fingers);
-  if (GameObject* j = e.Find("Fixed Joystick"))
+  if (GameObject* j = e.Find(rig::Joystick))
     if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
   if (!why.empty()) e.Log(where_ + "walkto " + target_ + ": " + why);
   return false;
 }
 
 bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
-  GameObject* player = e.Find("FPSController");
+  GameObject* player = e.Find(rig::Player);
   GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target_) : nullptr;
   if (!player || !goal) return Stop(e, fingers, "no player rig or no object to walk to");
   const Vec3 from = player->transform().position();

@@ -1,5 +1,6 @@
 #include "items/pickup.h"
 
+#include "common/rig.h"
 #include "items/item_table.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -57,7 +58,7 @@ meat::meat() : PickUp(kMeat) {}
 WoodGM::WoodGM() : PickUp(kWoodGM) {}
 Gvozi::Gvozi() : PickUp(kGvozi) {}
 
-void PickUp::Start() { Player = engine().Find("FPSController"); }
+void PickUp::Start() { Player = engine().Find(rig::Player); }
 
 void PickUp::OnMouseDown(const WorldPointerEvent& event) { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
 

@@ -1,6 +1,7 @@
 #include "player/camera_hide.h"
 
 #include "common/on_canvas.h"
+#include "common/rig.h"
 #include "common/sound.h"
 #include "platform/media.h"
 #include "platform/ui.h"
@@ -23,7 +24,7 @@ void SetCameraEnabled(GameObject* object, bool enabled) {
 }  // namespace
 
 void CameraHide::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   Cam = gameObject().GetComponent<Camera>();
   if (Cam) Cam->SetEnabled(false);
   else engine().Log("CameraHide on '" + gameObject().name() + "': no Camera on its object; hiding here shows no view");

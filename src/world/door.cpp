@@ -1,5 +1,6 @@
 #include "world/door.h"
 
+#include "common/rig.h"
 #include "common/scene_lookup.h"
 #include "common/sound.h"
 #include "items/item_table.h"
@@ -22,7 +23,7 @@ int AxisIndex(HingeAxis axis) { return axis == HingeAxis::kYaw ? 1 : 0; }
 // --- The shared tap and turn ---------------------------------------------------------------------
 
 void DoorBase::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   ClosedAngle() = transform().eulerAngles()[AxisIndex(rules_.axis)];
 }
 

@@ -1,11 +1,12 @@
 #include "world/tool_target.h"
 
+#include "common/rig.h"
 #include "state/hint.h"
 #include "state/varibles_global.h"
 
 namespace cw {
 
-void ToolTarget::Start() { Player = engine().Find("FPSController"); }
+void ToolTarget::Start() { Player = engine().Find(rig::Player); }
 
 bool ToolTarget::ToolInHand() const { return !rules_.tool || VariblesGlobal::SelectObject == rules_.tool; }
 
