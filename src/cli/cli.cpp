@@ -18,28 +18,20 @@ namespace cw {
 
 namespace {
 int DoTexts(std::string language, const std::string& assetsDir, std::ostream& out, std::ostream& err) {
-  try {
-    RunOptions options;
-    options.assetsDir = assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir);
-    options.dataDir = std::filesystem::temp_directory_path() / "creakwood-texts";
-    HeadlessDriver driver(options);  // the text table reads its files from the engine's assets
-    // Like `run`: the device's language comes from the locale unless one is named.
-    if (language.empty()) language = driver.engine().device().systemLanguage();
-    if (!KnownLanguage(options.assetsDir, language))
-      err << "warning: no wordings for the language '" << language << "': the texts stay English\n";
-    VariblesGlobalText::Fill(language);
-    nlohmann::ordered_json slots = nlohmann::ordered_json::object();
-    for (const auto& name : VariblesGlobalText::SlotNames()) slots[name] = *VariblesGlobalText::Slot(name);
-    out << slots.dump(2) << '\n';
-    if (!out.flush()) {
-      err << "error: cannot write the output\n";
-      return kExitCannotWrite;
-    }
-    return kExitOk;
-  } catch (const std::exception& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  }
+  RunOptions options;
+  options.assetsDir = assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir);
+  ScratchDir scratch("texts");
+  options.dataDir = scratch.path();
+  HeadlessDriver driver(options);  // the text table reads its files from the engine's assets
+  // Like `run`: the device's language comes from the locale unless one is named.
+  if (language.empty()) language = driver.engine().device().systemLanguage();
+  if (!KnownLanguage(options.assetsDir, language))
+    err << "warning: no wordings for the language '" << language << "': the texts stay English\n";
+  VariblesGlobalText::Fill(language);
+  nlohmann::ordered_json slots = nlohmann::ordered_json::object();
+  for (const auto& name : VariblesGlobalText::SlotNames()) slots[name] = *VariblesGlobalText::Slot(name);
+  out << slots.dump(2) << '\n';
+  return kExitOk;
 }
 }  // namespace
 
@@ -51,14 +43,14 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
   std::string language, textsAssets;
   auto* textsCmd = app.add_subcommand("texts", "Print the 63 text slots as filled for a language");
-  textsCmd->add_option("--language", language, "Language name, e.g. German (default: from the locale, like run)");
+  textsCmd->add_option("--language", language, "Language name, e.g. German (default: from the locale, like run)")->check(PlainName());
   textsCmd->add_option("--assets", textsAssets, "Assets directory");
   PlayCommand play(app);
   SceneToolsCommands sceneTools(app);
 
   MonkeyArgs monkey;
   auto* monkeyCmd = app.add_subcommand("monkey", "Play random input and check the game's invariants after every frame");
-  monkeyCmd->add_option("--scene", monkey.scene, "Scene name from the assets' scenes folder")->required();
+  monkeyCmd->add_option("--scene", monkey.scene, "Scene name from the assets' scenes folder")->required()->check(PlainName());
   monkeyCmd->add_option("--seed", monkey.seed, "Random seed of the input (default 1)")->check(Seed());
   monkeyCmd->add_option("--seconds", monkey.seconds, "Game seconds to play (default 30)")->check(FiniteNumber(0, 86400));
   monkeyCmd->add_option("--data-dir", monkey.dataDir, "Persistent data directory (default: a fresh temporary one)");
@@ -81,11 +73,27 @@ int RunCli(int argc, char** argv, std::ostream& out, std::ostream& err) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? kExitOk : kExitBadArguments;
   }
-  if (run.parsed()) return run.Run(out, err);
-  if (monkeyCmd->parsed()) return RunMonkey(monkey, out, err);
-  if (play.parsed()) return play.Run(out, err);
-  if (sceneTools.parsed()) return sceneTools.Run(out, err);
-  return DoTexts(language, textsAssets, out, err);
+  int code = kExitOk;
+  try {
+    if (run.parsed())
+      code = run.Run(out, err);
+    else if (monkeyCmd->parsed())
+      code = RunMonkey(monkey, out, err);
+    else if (play.parsed())
+      code = play.Run(out, err);
+    else if (sceneTools.parsed())
+      code = sceneTools.Run(out, err);
+    else
+      code = DoTexts(language, textsAssets, out, err);
+  } catch (...) {
+    code = ReportFailure(err);
+  }
+  // Output nobody can read is a failed command, whichever command it was.
+  if (!out.flush()) {
+    err << "error: cannot write the output\n";
+    if (code == kExitOk) code = kExitCannotWrite;
+  }
+  return code;
 }
 
 }  // namespace cw

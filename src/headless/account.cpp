@@ -28,7 +28,7 @@ void PrintEvent(std::ostream& out, const nlohmann::ordered_json& e) {
   else if (kind == "sound") out << "sound " << e["resource"].get<std::string>() << " at " << Vec(e["position"]);
   else if (kind == "instantiate") out << "created " << e["resource"].get<std::string>() << " (" << e["name"].get<std::string>() << ")";
   else if (kind == "destroy") out << "removed " << e["name"].get<std::string>();
-  else if (kind == "hint") out << "hint: " << e["text"].dump();
+  else if (kind == "hint") out << "hint: " << SafeDump(e["text"]);
   else if (kind == "log") out << "log: " << e["text"].get<std::string>();
   else if (kind == "anim") out << "animator " << e["object"].get<std::string>() << ": " << e["param"].get<std::string>() << " = " << e["value"].dump();
   else if (kind == "url") out << "open " << e["address"].get<std::string>();
@@ -38,7 +38,7 @@ void PrintEvent(std::ostream& out, const nlohmann::ordered_json& e) {
     nlohmann::ordered_json rest = nlohmann::ordered_json::object();
     for (auto& [k, v] : e.items())
       if (k != "frame" && k != "t" && k != "kind") rest[k] = v;
-    out << kind << " " << rest.dump();
+    out << kind << " " << SafeDump(rest);
   }
   out << '\n';
 }

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include <stdlib.h>
+
 #include <nlohmann/json.hpp>
+
+#include "headless/exit_codes.h"
+#include "platform/device/settings.h"
 
 namespace cw {
 
@@ -72,6 +77,56 @@ CLI::Validator IntegerAssignment() {
         return "";
       },
       "KEY=INT");
+}
+
+CLI::Validator SettingAssignment() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        auto eq = text.find('=');
+        if (eq == std::string::npos || eq == 0) return "expected KEY=VALUE, got '" + text + "'";
+        return Settings::Problem(text.substr(0, eq), text.substr(eq + 1)).value_or("");
+      },
+      "KEY=VALUE");
+}
+
+namespace {
+// NAME.json within the 255 bytes a file name may have.
+constexpr std::size_t kMaxNameBytes = 250;
+
+std::string NameProblem(const std::string& name) {
+  if (name.size() > kMaxNameBytes)
+    return "a name of " + std::to_string(name.size()) + " bytes is too long (at most " + std::to_string(kMaxNameBytes) + ")";
+  if (name == "." || name == "..") return "'" + name + "' is not a name";
+  for (unsigned char c : name)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return "'" + name + "' is not a plain name (no folders, no control characters)";
+  return "";
+}
+}  // namespace
+
+CLI::Validator PlainName() {
+  return CLI::Validator([](std::string& text) { return NameProblem(text); }, "NAME");
+}
+
+std::filesystem::path RequireScene(const std::filesystem::path& assetsDir, const std::string& name,
+                                   const std::string& option) {
+  const auto file = assetsDir / "scenes" / (name + ".json");
+  std::error_code ec;
+  if (!NameProblem(name).empty() || name.empty() || !std::filesystem::is_regular_file(file, ec))
+    throw BadArguments(option + ": no scene named '" + name + "' (looked for " + file.string() + ")");
+  return file;
+}
+
+ScratchDir::ScratchDir(const std::string& label) {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / ("creakwood-" + label + "-XXXXXX")).string();
+  if (ec) pattern = "/tmp/creakwood-" + label + "-XXXXXX";
+  ::mkdtemp(pattern.data());  // on failure the driver's data directory warning says so
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 std::pair<std::string, std::string> Split(const std::string& text) {

@@ -88,7 +88,9 @@ void HeadlessDriver::ApplyPrefs() {
     try {
       engine_->prefs().SetInt(k, v);
     } catch (const std::exception& e) {
-      engine_->Log(std::string("could not store the preference ") + k + ": " + e.what());
+      const std::string what = std::string("could not store the preference ") + k + ": " + e.what();
+      engine_->Log(what);
+      if (options_.warn) options_.warn(what);
     }
   }
 }
@@ -141,7 +143,7 @@ void HeadlessDriver::RecordTo(std::ostream* out, const nlohmann::ordered_json& h
     engine_->probes().SetListener(nullptr);
     return;
   }
-  if (!header.is_null()) *out << nlohmann::ordered_json{{"header", header}}.dump() << '\n';
+  if (!header.is_null()) *out << SafeDump(nlohmann::ordered_json{{"header", header}}) << '\n';
   // What the network answered is input too: it arrives in the frame it did, and a replay gives it
   // back in that frame instead of asking again.
   engine_->probes().SetListener([this](const ProbeAnswer& answer) {
@@ -159,7 +161,7 @@ void HeadlessDriver::WriteRecordLine(const std::string& verb, const std::vector<
   j["verb"] = verb;
   j["args"] = args;
   if (line > 0) j["line"] = line;
-  *record_ << j.dump() << '\n';
+  *record_ << SafeDump(j) << '\n';
 }
 
 void HeadlessDriver::Execute(const ScriptStep& step) {

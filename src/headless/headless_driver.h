@@ -31,6 +31,9 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings;
   bool freshProcess = true;         // class-level fields back to process-start values
   const Registry* registry = nullptr;  // component types; empty: the game's
+  // Told what a person at the command line should hear (a preference that could not be stored);
+  // the journal gets it as a log line either way.
+  std::function<void(const std::string&)> warn;
 };
 
 std::filesystem::path DefaultAssetsDir();

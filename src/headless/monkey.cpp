@@ -1,13 +1,12 @@
 #include "headless/monkey.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cmath>
 #include <ostream>
 #include <memory>
 #include <random>
 
+#include "headless/cli_options.h"
 #include "headless/exit_codes.h"
 #include "headless/headless_driver.h"
 #include "items/item_table.h"
@@ -172,46 +171,28 @@ MonkeyRun PlayMonkey(const RunOptions& options, const std::string& scene, std::u
   return run;
 }
 
-int RunMonkey(const MonkeyArgs& a, std::ostream& out, std::ostream& err) {
+int RunMonkey(const MonkeyArgs& a, std::ostream& out, std::ostream& err) try {
   std::uint64_t seed = 1;
   std::from_chars(a.seed.data(), a.seed.data() + a.seed.size(), seed);
   RunOptions options;
   options.seed = seed;
   options.assetsDir = a.assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(a.assetsDir);
-  std::filesystem::path temp;
-  if (a.dataDir.empty()) {
-    temp = std::filesystem::temp_directory_path() / ("creakwood-monkey-" + std::to_string(::getpid()));
-    options.dataDir = temp;
-  } else {
-    options.dataDir = a.dataDir;
+  std::optional<ScratchDir> scratch;
+  if (a.dataDir.empty()) options.dataDir = scratch.emplace("monkey").path();
+  else options.dataDir = a.dataDir;
+  RequireScene(options.assetsDir, a.scene);
+  const MonkeyRun run = PlayMonkey(options, a.scene, seed, a.seconds);
+  if (run.failure) {
+    err << "monkey: seed " << seed << ", frame " << run.failure->frame << ": " << run.failure->what << '\n';
+    return kExitScriptFailed;
   }
-  struct Cleanup {
-    std::filesystem::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup{temp};
-  const auto file = options.assetsDir / "scenes" / (a.scene + ".json");
-  if (a.scene.find('/') != std::string::npos || !std::filesystem::is_regular_file(file)) {
-    err << "--scene: no scene named '" << a.scene << "' (looked for " << file.string() << ")\n";
-    return kExitBadArguments;
-  }
-  try {
-    const MonkeyRun run = PlayMonkey(options, a.scene, seed, a.seconds);
-    if (run.failure) {
-      err << "monkey: seed " << seed << ", frame " << run.failure->frame << ": " << run.failure->what << '\n';
-      return kExitScriptFailed;
-    }
-    std::string reached;
-    for (const std::string& name : run.scenesReached) reached += (reached.empty() ? "" : ", ") + name;
-    out << "monkey: seed " << seed << ", " << run.frames << " frames played, " << run.restarts
-        << (run.restarts == 1 ? " restart" : " restarts") << ", scenes reached: " << reached << ": every invariant held\n";
-    return out.flush() ? kExitOk : kExitCannotWrite;
-  } catch (const std::exception& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  }
+  std::string reached;
+  for (const std::string& name : run.scenesReached) reached += (reached.empty() ? "" : ", ") + name;
+  out << "monkey: seed " << seed << ", " << run.frames << " frames played, " << run.restarts
+      << (run.restarts == 1 ? " restart" : " restarts") << ", scenes reached: " << reached << ": every invariant held\n";
+  return kExitOk;
+} catch (...) {
+  return ReportFailure(err);
 }
 
 }  // namespace cw

@@ -26,11 +26,6 @@ namespace cw {
 
 namespace {
 // An output file the run writes; a failure to open, write or close it fails the run with exit 5.
-class CannotWrite : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class OutputFile {
  public:
   OutputFile(const std::string& path, const char* what) : path_(path), what_(what) {
@@ -107,14 +102,6 @@ RunOptions OptionsOf(const RunArgs& a) {
   }
   for (auto& s : a.settings) options.settings.push_back(Split(s));
   return options;
-}
-
-bool SceneExists(const RunArgs& a, const RunOptions& options, std::ostream& err) {
-  if (!a.sceneFile.empty()) return true;
-  const auto file = options.assetsDir / "scenes" / (a.scene + ".json");
-  if (a.scene.find('/') == std::string::npos && std::filesystem::is_regular_file(file)) return true;
-  err << "--scene: no scene named '" << a.scene << "' (looked for " << file.string() << ")\n";
-  return false;
 }
 
 // What a recording's header holds, from this run's options; `language` is the device's as it starts.
@@ -231,7 +218,7 @@ void Session::Start(Script script, const std::vector<std::string>& warnings) {
   Engine& engine = driver_->engine();
   echo_ = !a_.quiet;
   engine.journal().SetListener([this, journalOut = journal_.stream()](const nlohmann::ordered_json& e) {
-    if (journalOut) *journalOut << e.dump() << '\n';
+    if (journalOut) *journalOut << SafeDump(e) << '\n';
     if (echo_) PrintEvent(out_, e);
   });
   for (const auto& w : warnings) engine.Log(w);
@@ -280,7 +267,7 @@ int Session::Play() {
 // The dump and the account, then the scene's teardown and the files closed.
 int Session::Finish(int exitCode) {
   Engine& engine = driver_->engine();
-  if (dump_.stream()) *dump_.stream() << driver_->Dump().dump(2) << '\n';
+  if (dump_.stream()) *dump_.stream() << SafeDump(driver_->Dump(), 2) << '\n';
   if (!a_.quiet) PrintSummary(out_, *driver_);
   echo_ = false;
   if (exitCode == kExitOk && engine.quitCode()) exitCode = *engine.quitCode() == 0 ? kExitOk : *engine.quitCode();
@@ -288,7 +275,6 @@ int Session::Finish(int exitCode) {
   journal_.Close();
   dump_.Close();
   record_.Close();
-  if (!out_.flush()) throw CannotWrite("cannot write the output");
   return exitCode;
 }
 int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
@@ -304,8 +290,9 @@ int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
       return kExitBadData;
     }
   }
-  const RunOptions options = OptionsOf(a);
-  if (!SceneExists(a, options, err)) return kExitBadArguments;
+  RunOptions options = OptionsOf(a);
+  options.warn = [&err](const std::string& what) { err << "warning: " << what << '\n'; };
+  if (a.sceneFile.empty()) RequireScene(options.assetsDir, a.scene);
   if (!KnownLanguage(options.assetsDir, a.language))
     err << "warning: no wordings for the language '" << a.language << "': the texts stay English\n";
   const std::vector<std::string> warnings = DataDirWarnings(options.dataDir);
@@ -316,29 +303,23 @@ int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
     Session session(a, options, out, err);
     session.Start(std::move(*script), warnings);
     return session.Finish(session.Play());
-  } catch (const CannotWrite& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitCannotWrite;
-  } catch (const LoadError& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitBadData;
+  } catch (...) {
+    return ReportFailure(err);
   }
 }
 
 }  // namespace
 
 bool KnownLanguage(const std::filesystem::path& assets, const std::string& language) {
-  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"));
+  std::error_code ec;
+  return language.empty() || std::filesystem::is_regular_file(assets / "text" / (language + ".json"), ec);
 }
 
 RunCommand::RunCommand(CLI::App& app) {
   RunArgs& run = args_;
   command_ = app.add_subcommand("run", "Run a scene headlessly and report what happened");
   auto* runCmd = command_;
-  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder");
+  auto* sceneOpt = runCmd->add_option("--scene", run.scene, "Scene name from the assets' scenes folder")->check(PlainName());
   auto* fileOpt = runCmd->add_option("--scene-file", run.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   auto* secondsOpt = runCmd->add_option("--seconds", run.seconds, "Game seconds to run (default 10)")->check(FiniteNumber(0, 86400));
@@ -348,10 +329,10 @@ RunCommand::RunCommand(CLI::App& app) {
   runCmd->add_option("--seed", run.seed, "Random seed (default 1)")->check(Seed());
   runCmd->add_option("--data-dir", run.dataDir, "Persistent data directory (saves, preferences)");
   runCmd->add_option("--assets", run.assetsDir, "Assets directory (default: found as README.md describes)");
-  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian");
+  runCmd->add_option("--language", run.language, "The device's system language, e.g. Russian")->check(PlainName());
   runCmd->add_option("--mode", run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   runCmd->add_option("--pref", run.prefs, "Integer preference KEY=INT, written to the data directory (repeatable)")->check(IntegerAssignment());
-  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(Assignment());
+  runCmd->add_option("--setting", run.settings, "Setting KEY=VALUE (repeatable)")->check(SettingAssignment());
   auto* scriptOpt = runCmd->add_option("--script", run.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   runCmd->add_option("--journal", run.journal, "Write the event journal here (JSON Lines)");
   runCmd->add_option("--dump", run.dump, "Write the end state here (JSON)");

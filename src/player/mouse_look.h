@@ -3,7 +3,7 @@
 // horizontal axis by the finger's movement. A plain object the movement controller owns and
 // serialises (key "m_MouseLook" of FirstPersonController).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine.h"
 

@@ -90,7 +90,7 @@ std::set<char32_t> GameCodePoints(const std::vector<std::filesystem::path>& sour
     std::error_code ec;
     if (std::filesystem::is_directory(source, ec)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(source, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") AddFile(entry.path(), points);
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") AddFile(entry.path(), points);
     } else if (std::filesystem::is_regular_file(source, ec)) {
       AddFile(source, points);
     }

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "headless/cli_options.h"
 #include "headless/exit_codes.h"
 #include "headless/headless_driver.h"
 #include "game/scene_contract.h"
@@ -23,11 +24,15 @@ MapDrawer& Drawer() {
   return drawer;
 }
 
-RunOptions ToolOptions(const std::filesystem::path& assetsDir) {
+std::filesystem::path AssetsOrFound(const std::filesystem::path& assetsDir) {
+  return assetsDir.empty() ? DefaultAssetsDir() : assetsDir;
+}
+
+// The tools save nothing, but the driver wants a data directory of its own.
+RunOptions ToolOptions(const std::filesystem::path& assetsDir, const ScratchDir& data) {
   RunOptions options;
   options.assetsDir = assetsDir;
-  // The tools save nothing, but the driver wants a data directory of its own.
-  options.dataDir = std::filesystem::temp_directory_path() / "creakwood-scene-tools";
+  options.dataDir = data.path();
   return options;
 }
 // Every Image's picture in a template file that the window's picture table lacks.
@@ -46,7 +51,7 @@ int CheckTemplatePictures(const std::filesystem::path& assetsDir, std::ostream& 
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   int misses = 0;
   for (const auto& file : files) {
@@ -68,7 +73,7 @@ void InstallMapDrawer(MapDrawer drawer) { Drawer() = drawer; }
 
 std::vector<std::string> ShippedScenes(const std::filesystem::path& assetsDir) {
   std::vector<std::string> names;
-  const auto dir = (assetsDir.empty() ? DefaultAssetsDir() : assetsDir) / "scenes";
+  const auto dir = AssetsOrFound(assetsDir) / "scenes";
   std::error_code ec;
   for (const auto& file : std::filesystem::directory_iterator(dir, ec))
     if (file.path().extension() == ".json") names.push_back(file.path().stem().string());
@@ -79,15 +84,16 @@ std::vector<std::string> ShippedScenes(const std::filesystem::path& assetsDir) {
 SceneToolsCommands::SceneToolsCommands(CLI::App& app) {
   check_ = app.add_subcommand("check-scenes", "Check that every name, tag, template, animator flag and text slot "
                                               "each component looks up is in its scene (exit 3 on a miss)");
-  check_->add_option("names", checkNames_, "Scene names (default: every scene under assets/scenes)");
+  check_->add_option("names", checkNames_, "Scene names (default: every scene under assets/scenes)")->check(PlainName());
   check_->add_option("--assets", checkAssets_, "Assets directory");
 
   map_ = app.add_subcommand("map", "Draw a top-down plan of a scene as a PNG");
-  auto* scene = map_->add_option("--scene", map_options_.scene, "Scene name from assets/scenes");
+  auto* scene = map_->add_option("--scene", map_options_.scene, "Scene name from assets/scenes")->check(PlainName());
   auto* file = map_->add_option("--scene-file", map_options_.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   scene->excludes(file);
   map_->add_option("--out", map_options_.out, "The PNG to write")->required();
-  map_->add_option("--floor", map_options_.floor, "Only the storey whose floor is at this height (metres)");
+  map_->add_option("--floor", map_options_.floor, "Only the storey whose floor is at this height (metres)")
+      ->check(FiniteNumber(-100000, 100000));
   map_->add_option("--assets", map_options_.assetsDir, "Assets directory");
 }
 
@@ -98,15 +104,18 @@ int SceneToolsCommands::Run(std::ostream& out, std::ostream& err) {
 }
 
 int SceneToolsCommands::CheckScenes(std::ostream& out, std::ostream& err) {
-  std::vector<std::string> names = checkNames_.empty() ? ShippedScenes(checkAssets_) : checkNames_;
+  const auto assets = AssetsOrFound(checkAssets_);
+  std::vector<std::string> names = checkNames_.empty() ? ShippedScenes(assets) : checkNames_;
   if (names.empty()) {
     err << "no scenes to check\n";
     return kExitBadData;
   }
+  for (const std::string& name : checkNames_) RequireScene(assets, name, "check-scenes");  // named here: a bad argument
+  ScratchDir data("check-scenes");
   int misses = 0;
   for (const std::string& name : names) {
     try {
-      HeadlessDriver driver(ToolOptions(checkAssets_));
+      HeadlessDriver driver(ToolOptions(assets, data));
       driver.LoadScene(name);
       for (const ContractMiss& miss : CheckSceneContract(driver.engine(), GameSceneContract())) {
         out << name << ": " << miss.Text() << '\n';
@@ -141,23 +150,19 @@ int SceneToolsCommands::Map(std::ostream& out, std::ostream& err) {
     err << "map: this build draws no plans (it needs cairo: libcairo2-dev)\n";
     return kExitBadArguments;
   }
-  try {
-    HeadlessDriver driver(ToolOptions(map_options_.assetsDir));
-    if (!map_options_.sceneFile.empty())
-      driver.LoadSceneFile(map_options_.sceneFile);
-    else
-      driver.LoadScene(map_options_.scene);
-    std::string error;
-    if (!Drawer()(driver.engine(), map_options_, error)) {
-      err << "map: " << error << '\n';
-      return kExitBadArguments;
-    }
-    out << "wrote " << map_options_.out.string() << '\n';
-    return kExitOk;
-  } catch (const std::exception& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  }
+  const auto assets = AssetsOrFound(map_options_.assetsDir);
+  if (map_options_.sceneFile.empty()) RequireScene(assets, map_options_.scene);
+  ScratchDir data("map");
+  HeadlessDriver driver(ToolOptions(assets, data));
+  if (!map_options_.sceneFile.empty())
+    driver.LoadSceneFile(map_options_.sceneFile);
+  else
+    driver.LoadScene(map_options_.scene);
+  std::string error;
+  // Drawing fails only when the picture cannot be written.
+  if (!Drawer()(driver.engine(), map_options_, error)) throw CannotWrite("map: " + error);
+  out << "wrote " << map_options_.out.string() << '\n';
+  return kExitOk;
 }
 
 }  // namespace cw

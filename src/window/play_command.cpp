@@ -41,16 +41,17 @@ void InstallWindowRunner(WindowRunner runner) { Runner() = runner; }
 PlayCommand::PlayCommand(CLI::App& app) {
   auto& o = options_;
   command_ = app.add_subcommand("play", "Open the desktop window and play a scene");
-  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from the assets' scenes folder (default Policy, the consent screen)");
+  auto* sceneOpt = command_->add_option("--scene", o.scene, "Scene name from the assets' scenes folder (default Policy, the consent screen)")
+                      ->check(PlainName());
   auto* fileOpt = command_->add_option("--scene-file", o.sceneFile, "Any scene file")->check(CLI::ExistingFile);
   sceneOpt->excludes(fileOpt);
   command_->add_option("--seed", o.run.seed, "Random seed")->check(Seed());
   command_->add_option("--data-dir", o.run.dataDir, "Saves and preferences (default $XDG_DATA_HOME/creakwood, else ~/.local/share/creakwood)");
   command_->add_option("--assets", o.run.assetsDir, "Assets folder (default: $CREAKWOOD_ASSETS, else the assets folder beside or above the executable, else ./assets)");
-  command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese");
+  command_->add_option("--language", o.run.language, "The device's system language, e.g. Japanese")->check(PlainName());
   command_->add_option("--mode", o.run.mode, "GameMode before the scene starts: 0 ghost, 1 classic, 2 hard, 3 easy")->check(WholeNumber(0, 3));
   command_->add_option("--pref", prefs_, "Integer preference KEY=INT (repeatable)")->check(IntegerAssignment());
-  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)")->check(Assignment());
+  command_->add_option("--setting", settings_, "Setting KEY=VALUE (repeatable)")->check(SettingAssignment());
   command_->add_option("--script", o.script, "Timed input, one 'AT_SECONDS VERB ARGS' a line")->check(CLI::ExistingFile);
   command_->add_option("--journal", o.journal, "Write the event journal here (JSON Lines)");
   command_->add_option("--screenshot", screenshots_, "T:FILE.png: the picture at game time T (repeatable; fixed dt)");
@@ -92,13 +93,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     return kExitBadData;
   }
   if (o.run.dataDir.empty()) o.run.dataDir = DefaultDataDir();
-  if (o.sceneFile.empty()) {
-    const auto file = o.run.assetsDir / "scenes" / (o.scene + ".json");
-    if (o.scene.find('/') != std::string::npos || !std::filesystem::is_regular_file(file)) {
-      err << "--scene: no scene named '" << o.scene << "' (looked for " << file.string() << ")\n";
-      return kExitBadArguments;
-    }
-  }
+  if (o.sceneFile.empty()) RequireScene(o.run.assetsDir, o.scene);
   // Screenshots and timed exits are only reproducible on a fixed step.
   o.fixedDt = dt_;
   if (!o.fixedDt && (!o.screenshots.empty() || o.exitAfter)) o.fixedDt = 1.0f / 60.0f;

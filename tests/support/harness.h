@@ -7,8 +7,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "headless/headless_driver.h"
 #include "platform/engine/engine.h"
@@ -17,12 +19,48 @@
 
 namespace cw::test {
 
+// Every folder FreshTempDir made, removed when the test that made it ends, pass or fail (or at the
+// end of the program for one made outside a test), so a run leaves the temporary folder as it was.
+class TempDirs : public ::testing::EmptyTestEventListener {
+ public:
+  static void Add(const std::filesystem::path& dir) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Dirs().push_back(dir);
+  }
+  static void RemoveAll() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    for (const auto& dir : Dirs()) {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);  // links inside go, never what they point to
+    }
+    Dirs().clear();
+  }
+  static bool Install() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TempDirs);
+    return true;
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { RemoveAll(); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { RemoveAll(); }
+
+ private:
+  static std::vector<std::filesystem::path>& Dirs() {
+    static std::vector<std::filesystem::path> dirs;
+    return dirs;
+  }
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+};
+inline const bool kTempDirsInstalled = TempDirs::Install();
+
 inline std::filesystem::path FreshTempDir(const std::string& label) {
   static std::atomic<int> counter{0};
   auto dir = std::filesystem::temp_directory_path() /
              ("creakwood-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  TempDirs::Add(dir);
   return dir;
 }
 

@@ -39,8 +39,8 @@ TEST(CheckScenes, AMissExitsThreeNamingSceneObjectAndName) {
       << ReadFile(out);
   EXPECT_NE(ReadFile(out).find("typo: Sign: picture 'btn_nosuch' has no look"), std::string::npos) << ReadFile(out);
   EXPECT_EQ(RunBinary("check-scenes fine --assets " + assets.string(), out), 0) << ReadFile(out);
-  EXPECT_EQ(RunBinary("check-scenes nosuch --assets " + assets.string(), out), 3);
-  EXPECT_NE(ReadFile(out).find("nosuch: does not load"), std::string::npos) << ReadFile(out);
+  EXPECT_EQ(RunBinary("check-scenes nosuch --assets " + assets.string(), out), 2) << "named on the command line";
+  EXPECT_NE(ReadFile(out).find("no scene named 'nosuch'"), std::string::npos) << ReadFile(out);
 }
 
 TEST(Map, DrawsEveryShippedSceneAsAPng) {
@@ -57,8 +57,8 @@ TEST(Map, DrawsEveryShippedSceneAsAPng) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG") << name;
   }
   EXPECT_EQ(RunBinary("map --scene game --floor 3.2 --out " + (dir / "up.png").string(), dir / "out.txt"), 0);
-  EXPECT_EQ(RunBinary("map --scene nosuch --out " + (dir / "x.png").string(), dir / "out.txt"), 3);
-  EXPECT_EQ(RunBinary("map --scene game --out " + (dir / "no" / "dir" / "x.png").string(), dir / "out.txt"), 2);
+  EXPECT_EQ(RunBinary("map --scene nosuch --out " + (dir / "x.png").string(), dir / "out.txt"), 2);
+  EXPECT_EQ(RunBinary("map --scene game --out " + (dir / "no" / "dir" / "x.png").string(), dir / "out.txt"), 5);
 #endif
 }
 

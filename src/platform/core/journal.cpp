@@ -59,7 +59,7 @@ void Journal::RecordFields(std::string_view kind, std::initializer_list<Field> f
 void Journal::Published() {
   if (!file_ && !listener_) return;
   const nlohmann::ordered_json& e = events().back();
-  if (file_) *file_ << e.dump() << '\n' << std::flush;
+  if (file_) *file_ << SafeDump(e) << '\n' << std::flush;
   if (listener_) listener_(e);
 }
 

@@ -18,6 +18,13 @@
 
 namespace cw {
 
+// JSON text of an event or a document that never throws on text that is not UTF-8 (a file name
+// from the command line, say): such bytes come out as U+FFFD.
+template <class Json>
+std::string SafeDump(const Json& j, int indent = -1) {
+  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 class Journal {
  public:
   using Clock = std::function<std::pair<std::int64_t, float>()>;  // (frame, game clock)

@@ -1,6 +1,8 @@
 #include "platform/core/registry.h"
 
+
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/game_object.h"
@@ -73,6 +75,26 @@ void FieldCodec<int>::Read(const nlohmann::json& j, int& out, BuildContext&) {
   }
   if (j.is_number_unsigned()) throw FieldError("integer out of range for 32 bits");
   throw FieldError("expected an integer, got " + std::string(j.type_name()));
+}
+
+void Bounds::operator()(double v) const {
+  if (v >= min && v <= max) return;
+  auto text = [](double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return std::string(buf);
+  };
+  throw FieldError(text(v) + " is outside the bounds [" + text(min) + ", " + text(max) + "]");
+}
+
+void Bounds::operator()(Vec3 v) const {
+  for (int i = 0; i < 3; ++i) {
+    try {
+      (*this)(static_cast<double>(v[i]));
+    } catch (const FieldError& e) {
+      throw FieldError("element " + std::to_string(i) + ": " + e.what());
+    }
+  }
 }
 
 void FieldCodec<float>::Read(const nlohmann::json& j, float& out, BuildContext&) { out = ReadFloat(j); }

@@ -161,6 +161,16 @@ struct FieldCodec<double> {
   static void Write(double v, ValueSink& out) { out.Double(v); }
 };
 
+// The range of a number that sizes work (a shape's extent, an agent's reach, a count): outside it
+// the load fails with the key, so no scene can make a frame take minutes. docs/scenes.md lists them.
+// Given as a field's check: Field("radius", &T::radius, Bounds{0, 10}).
+struct Bounds {
+  double min, max;
+  // Throw FieldError saying the accepted range; a vector is checked axis by axis.
+  void operator()(double v) const;
+  void operator()(Vec3 v) const;
+};
+
 // Reads a plain value (number, vector, colour) outside a component, with its codec's checks:
 // scene settings and object transforms go through the same rules as fields.
 BuildContext& PlainValueContext();

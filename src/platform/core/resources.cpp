@@ -100,7 +100,8 @@ const Template* Resources::Load(const std::string& path) {
     return nullptr;
   }
   auto file = dir_ / (path + ".json");
-  if (!std::filesystem::is_regular_file(file)) {
+  std::error_code ec;  // a name too long for the file system is a template that is not there
+  if (!std::filesystem::is_regular_file(file, ec)) {
     missing_[path] = true;
     return nullptr;
   }

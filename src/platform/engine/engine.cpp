@@ -66,7 +66,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     throw LoadError("no scene named '" + name + "'");
   auto file = ScenePath(name);
-  if (!std::filesystem::is_regular_file(file))
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
     throw LoadError("no scene named '" + name + "' (looked for " + file.string() + ")");
   LoadSceneFileNow(file);
 }
@@ -89,8 +90,9 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
   }
   float fixedDt = config_.fixedDeltaTime;
   if (auto it = settings.find("fixedDeltaTime"); it != settings.end()) {
-    if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 1)
-      throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in (0, 1]");
+    // Below a millisecond a frame would run thousands of physics steps.
+    if (!it->is_number() || it->get<double>() < 0.001 || it->get<double>() > 1)
+      throw LoadError(label + ": key 'settings.fixedDeltaTime': expected a number of seconds in [0.001, 1]");
     fixedDt = it->get<float>();
   }
   if (auto it = settings.find("gravity"); it != settings.end()) {
@@ -114,7 +116,7 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
     builder.Finish();
     journal_.Record("scene", {{"name", name}});
     for (GameObject* root : builder.roots()) root->Awaken();
-    navigation_->Build(*scene_);
+    navigation_->Build(*scene_, label);
   } catch (...) {
     UnloadScene();
     throw;

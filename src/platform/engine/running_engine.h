@@ -23,7 +23,7 @@ struct WorldFrame {
   static void Step(PhysicsWorld& world, float fixedDt) { world.Step(fixedDt); }
   static void DeliverEvents(PhysicsWorld& world) { world.DeliverEvents(); }
   static void Reset(NavigationWorld& world) { world.Reset(); }
-  static void Build(NavigationWorld& world, Scene& scene) { world.Build(scene); }
+  static void Build(NavigationWorld& world, Scene& scene, const std::string& source = "") { world.Build(scene, source); }
   static void Advance(NavigationWorld& world, float dt) { world.Advance(dt); }
 };
 

@@ -10,6 +10,11 @@
 
 namespace cw {
 
+// The crowd's neighbour and path-optimisation queries reach a dozen radii: a radius beyond these
+// would make one frame scan millions of grid cells. Values set at run time are held to them too.
+inline constexpr float kMaxAgentRadius = 10;
+inline constexpr float kMaxAgentHeight = 20;
+
 class NavigationWorld;
 
 class NavMeshAgent : public Component {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/resources.h"
+#include "platform/navigation/nav_mesh_agent.h"
 
 namespace cw {
 
@@ -30,16 +31,17 @@ struct SettingKey {
 };
 
 constexpr SettingKey kSettingKeys[] = {
-    {"agentRadius", &NavigationSettings::agentRadius, 0, false, 1000},
-    {"agentHeight", &NavigationSettings::agentHeight, 0, true, 1000},
-    {"agentMaxClimb", &NavigationSettings::agentMaxClimb, 0, false, 1000},
+    {"agentRadius", &NavigationSettings::agentRadius, 0, false, kMaxAgentRadius},
+    {"agentHeight", &NavigationSettings::agentHeight, 0, true, kMaxAgentHeight},
+    {"agentMaxClimb", &NavigationSettings::agentMaxClimb, 0, false, kMaxAgentHeight},
     {"agentMaxSlope", &NavigationSettings::agentMaxSlope, 0, false, 90},
-    {"cellSize", &NavigationSettings::cellSize, 0, true, 100},
-    {"cellHeight", &NavigationSettings::cellHeight, 0, true, 100},
+    // Finer than a centimetre, the voxel columns of a room outgrow what a build can hold.
+    {"cellSize", &NavigationSettings::cellSize, 0.01, false, 100},
+    {"cellHeight", &NavigationSettings::cellHeight, 0.01, false, 100},
 };
 
 [[noreturn]] void Fail(const std::string& sceneName, const std::string& key, const std::string& problem) {
-  throw LoadError("scene '" + sceneName + "': key 'settings.navigation" + (key.empty() ? "" : "." + key) +
+  throw LoadError(sceneName + ": key 'settings.navigation" + (key.empty() ? "" : "." + key) +
                   "': " + problem);
 }
 
@@ -145,9 +147,11 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
   const double cellsX = std::floor((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs + 0.5);
   const double cellsZ = std::floor((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs + 0.5);
   if (cellsX * cellsZ > static_cast<double>(kMaxGridCells)) {
-    char size[64];
-    std::snprintf(size, sizeof size, "%.0f x %.0f", cellsX, cellsZ);
-    Fail(sceneName, "cellSize", "the navigation geometry spans " + std::string(size) + " cells; raise the cell size");
+    char size[128];
+    std::snprintf(size, sizeof size, "%.0f x %.0f m, %.0f x %.0f cells", static_cast<double>(cfg.bmax[0]) - cfg.bmin[0],
+                  static_cast<double>(cfg.bmax[2]) - cfg.bmin[2], cellsX, cellsZ);
+    Fail(sceneName, "cellSize", "the navigation geometry spans " + std::string(size) + " (at most " +
+                                    std::to_string(kMaxGridCells) + " cells); raise the cell size");
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0) {

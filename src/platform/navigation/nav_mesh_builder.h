@@ -29,7 +29,11 @@ struct NavigationSettings {
 // "low", "medium", "good", "high", in NavigationSettings::avoidance order.
 inline constexpr const char* kAvoidanceNames[] = {"low", "medium", "good", "high"};
 
-// Reads `sceneSettings["navigation"]` (absent: defaults). Throws LoadError naming the bad key.
+// Scene geometry farther than this from the origin on any axis is a mistake (an object moved far away).
+inline constexpr float kMaxWorldExtent = 100000;
+
+// Reads `sceneSettings["navigation"]` (absent: defaults). Throws LoadError naming the bad key;
+// `sceneName` is how the message names the scene (its file).
 NavigationSettings ReadNavigationSettings(const nlohmann::json& sceneSettings, const std::string& sceneName);
 
 struct NavGeometry {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "platform/core/journal.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -64,8 +66,8 @@ int IndexOf(const dtPolyRef* polys, int count, dtPolyRef ref) {
 dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
   dtCrowdAgentParams p;
   std::memset(&p, 0, sizeof(p));
-  p.radius = std::max(a.radius, 0.0f);
-  p.height = std::max(a.height, 0.01f);
+  p.radius = std::clamp(a.radius, 0.0f, kMaxAgentRadius);
+  p.height = std::clamp(a.height, 0.01f, kMaxAgentHeight);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
   const float reach = std::max(p.radius, 0.1f);
@@ -77,8 +79,15 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& a) {
   return p;
 }
 
-// Every enabled collider marked as navigation geometry, in creation order.
-NavGeometry CollectGeometry(Scene& scene) {
+std::string ObjectPath(const GameObject& o) {
+  std::string path = o.name();
+  for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+// Every enabled collider marked as navigation geometry, in creation order. Geometry beyond the
+// world's extent is a misplaced object, named here rather than blamed on the cell size later.
+NavGeometry CollectGeometry(Scene& scene, const std::string& source) {
   NavGeometry g;
   std::vector<Vec3> v;
   std::vector<int> idx;
@@ -97,6 +106,16 @@ NavGeometry CollectGeometry(Scene& scene) {
         bool ok = true;
         for (int k = 0; k < 3; ++k) ok = ok && idx[t + k] >= 0 && idx[t + k] < count && Finite(v[idx[t + k]]);
         if (!ok) continue;
+        for (int k = 0; k < 3; ++k) {
+          const Vec3 p = v[idx[t + k]];
+          if (std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) > kMaxWorldExtent) {
+            char where[96];
+            std::snprintf(where, sizeof where, "[%g, %g, %g]", p.x, p.y, p.z);
+            throw LoadError(source + ": object '" + ObjectPath(*o) + "': its navigation geometry reaches " + where +
+                            ", outside the " + std::to_string(static_cast<int>(kMaxWorldExtent)) +
+                            " m either way of the origin a scene may span");
+          }
+        }
         for (int k = 0; k < 3; ++k) g.indices.push_back(base + idx[t + k]);
       }
     }
@@ -219,13 +238,14 @@ void NavigationWorld::Reset() {
   impl_->settings = NavigationSettings{};
 }
 
-void NavigationWorld::Build(Scene& scene) {
+void NavigationWorld::Build(Scene& scene, const std::string& source) {
   Reset();
-  impl_->settings = ReadNavigationSettings(scene.settings(), scene.name());
-  NavGeometry geometry = CollectGeometry(scene);
+  const std::string label = source.empty() ? "scene '" + scene.name() + "'" : source;
+  impl_->settings = ReadNavigationSettings(scene.settings(), label);
+  NavGeometry geometry = CollectGeometry(scene, label);
   if (geometry.indices.empty()) return;
   std::string error;
-  NavMeshPtr mesh = BuildNavMesh(geometry, impl_->settings, scene.name(), error);
+  NavMeshPtr mesh = BuildNavMesh(geometry, impl_->settings, label, error);
   if (!mesh) {
     services_.Log("navigation: " + error + "; agents will stay where they are");
     return;

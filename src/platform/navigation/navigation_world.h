@@ -41,7 +41,8 @@ class NavigationWorld {
   void Reset();
   // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
   // lets the agents already enabled join. Throws LoadError on bad settings.
-  void Build(Scene& scene);
+  // `source` (the scene file) heads the message of a LoadError; empty: the scene's name.
+  void Build(Scene& scene, const std::string& source = "");
   // Advances the agents and writes their positions and headings (after Update). dt in seconds.
   void Advance(float dt);
 

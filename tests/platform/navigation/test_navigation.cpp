@@ -278,16 +278,28 @@ TEST_F(NavigationTest, TheCrowdHoldsMaxAgentsAndEveryAvoidanceQualitySteers) {
   }
 }
 
-TEST_F(NavigationTest, AHugeNavigationAreaFailsWithItsRealSize) {
-  Harness run;
-  try {
-    run.Scene(R"({"name": "huge", "objects": [{"name": "Floor",
-      "components": [{"type": "BoxCollider", "size": [1e9, 0.2, 1e9], "navigation": true}]}]})");
-    FAIL() << "loaded";
-  } catch (const LoadError& e) {
-    // 1e10 cells a side (in float cell-size arithmetic), not an overflowed int.
-    EXPECT_NE(std::string(e.what()).find("spans 99999"), std::string::npos) << e.what();
-    EXPECT_EQ(std::string(e.what()).find('-'), std::string::npos) << e.what();
+// Too large an area is told in metres and cells, naming the scene's file; an object far outside
+// the world is named itself rather than blamed on the cell size.
+TEST_F(NavigationTest, AHugeNavigationAreaFailsWithItsRealSizeOrTheObjectOutside) {
+  struct Case {
+    std::string objects, mentions;
+  };
+  for (const Case& c : {
+           Case{R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [10000, 0.2, 10000], "navigation": true}]})",
+                "key 'settings.navigation.cellSize': the navigation geometry spans 10000 x 10000 m, 100000 x 100000 cells"},
+           Case{R"({"name": "Floor", "components": [{"type": "BoxCollider", "size": [10, 0.2, 10], "navigation": true}]},
+                {"name": "House", "children": [{"name": "Far", "position": [-1e38, 0, 0],
+                 "components": [{"type": "BoxCollider", "size": [1, 1, 1], "navigation": true}]}]})",
+                "object 'House/Far': its navigation geometry reaches [-1e+38"},
+       }) {
+    Harness run;
+    try {
+      run.Scene(R"({"name": "huge", "objects": [)" + c.objects + "]}", "huge");
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("huge.json: "), std::string::npos) << e.what();
+    }
   }
 }
 
