@@ -19,7 +19,7 @@ namespace cw {
 namespace {
 int DoTexts(std::string language, const std::string& assetsDir, std::ostream& out, std::ostream& err) {
   RunOptions options;
-  options.assetsDir = assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(assetsDir);
+  options.assetsDir = AssetsFromOption(assetsDir);
   ScratchDir scratch("texts");
   options.dataDir = scratch.path();
   HeadlessDriver driver(options);  // the text table reads its files from the engine's assets

@@ -187,7 +187,7 @@ bool DogGrandpa::DarkDoorLocked() {
 }
 
 void DogGrandpa::Register(Registry& r) {
-  auto type = r.Add<DogGrandpa>("DogGrandpa");
+  auto type = r.Add<DogGrandpa>("DogGrandpa").State("GrandPA", &DogGrandpa::GrandPA).State("gm_meat", &DogGrandpa::gm_meat).State("doorKeyDark", &DogGrandpa::doorKeyDark);
   AddPursuerFields(type, {"CameraGrandMA", "CameraGrandMApos", "CameraGrandMArot", "HumanMaPos"}, false);
   type.Field("DogPos1", &DogGrandpa::DogPos1)
       .Field("DogPos2", &DogGrandpa::DogPos2)

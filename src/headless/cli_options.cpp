@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "headless/exit_codes.h"
+#include "headless/headless_driver.h"
 #include "platform/device/settings.h"
 
 namespace cw {
@@ -105,6 +106,14 @@ std::string NameProblem(const std::string& name) {
 
 CLI::Validator PlainName() {
   return CLI::Validator([](std::string& text) { return NameProblem(text); }, "NAME");
+}
+
+std::filesystem::path AssetsFromOption(const std::filesystem::path& named) {
+  if (named.empty()) return DefaultAssetsDir();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(named / "scenes", ec))
+    throw BadArguments("--assets: " + named.string() + " has no scenes/ folder");
+  return named;
 }
 
 std::filesystem::path RequireScene(const std::filesystem::path& assetsDir, const std::string& name,

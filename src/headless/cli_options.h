@@ -23,6 +23,10 @@ CLI::Validator IntegerAssignment();  // KEY=INT, a 32-bit integer
 // KEY=VALUE already checked by one of the two above.
 std::pair<std::string, std::string> Split(const std::string& text);
 
+// The assets folder --assets names (BadArguments when it holds no scenes/ folder), or when none is
+// named the one found as DefaultAssetsDir() finds it (LoadError listing where it looked).
+std::filesystem::path AssetsFromOption(const std::filesystem::path& named);
+
 // The file of the scene `name` under the assets, or BadArguments saying where it looked (the message
 // begins with `option`, where the name came from).
 std::filesystem::path RequireScene(const std::filesystem::path& assetsDir, const std::string& name,

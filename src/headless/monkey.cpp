@@ -176,7 +176,7 @@ int RunMonkey(const MonkeyArgs& a, std::ostream& out, std::ostream& err) try {
   std::from_chars(a.seed.data(), a.seed.data() + a.seed.size(), seed);
   RunOptions options;
   options.seed = seed;
-  options.assetsDir = a.assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(a.assetsDir);
+  options.assetsDir = AssetsFromOption(a.assetsDir);
   std::optional<ScratchDir> scratch;
   if (a.dataDir.empty()) options.dataDir = scratch.emplace("monkey").path();
   else options.dataDir = a.dataDir;

@@ -91,7 +91,7 @@ class Progress {
 
 RunOptions OptionsOf(const RunArgs& a) {
   RunOptions options;
-  options.assetsDir = a.assetsDir.empty() ? DefaultAssetsDir() : std::filesystem::path(a.assetsDir);
+  options.assetsDir = AssetsFromOption(a.assetsDir);
   options.dataDir = a.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(a.dataDir);
   std::from_chars(a.seed.data(), a.seed.data() + a.seed.size(), options.seed);
   options.language = a.language;

@@ -90,7 +90,7 @@ void RegisterStunPistolComponents(Registry& r) {
   r.Add<PartPistol>("PartPistol")
       .Field("clickTime", static_cast<float PartPistol::*>(&PickUp::clickTime))
       .Op("TakeObject", static_cast<void (PartPistol::*)()>(&PartPistol::TakeObject));
-  r.Add<warbench>("warbench")
+  r.Add<warbench>("warbench").State("gm_pistol", &warbench::gm_pistol)
       .Field("clickTime", static_cast<float warbench::*>(&PickUp::clickTime))
       .Field("PosPistol", &warbench::PosPistol)
       .Field("State", &warbench::State)

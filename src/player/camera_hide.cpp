@@ -69,7 +69,7 @@ void IcoCamera::Update() {
 }
 
 void CameraHide::Register(Registry& r) {
-  r.Add<CameraHide>("CameraHide")
+  r.Add<CameraHide>("CameraHide").State("Player", &CameraHide::Player)
       .Field("clickTime", &CameraHide::clickTime)
       .Field("CallGrandMA", &CameraHide::CallGrandMA)
       .Op("HideMe", &CameraHide::HideMe);

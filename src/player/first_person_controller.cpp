@@ -196,6 +196,7 @@ void FirstPersonController::PlayFootStepAudio() {
 void FirstPersonController::Register(Registry& r) {
   using C = FirstPersonController;
   auto type = r.Add<C>("FirstPersonController");
+  type.State("m_Camera", &C::m_Camera).State("m_Jump", &C::m_Jump).State("m_Input", &C::m_Input).State("m_MoveDir", &C::m_MoveDir).State("m_CollisionFlags", &C::m_CollisionFlags).State("m_PreviouslyGrounded", &C::m_PreviouslyGrounded).State("m_OriginalCameraPosition", &C::m_OriginalCameraPosition).State("m_StepCycle", &C::m_StepCycle).State("m_NextStep", &C::m_NextStep).State("m_Jumping", &C::m_Jumping);
   type.Field("m_IsWalking", &C::m_IsWalking)
       .Field("m_WalkSpeed", &C::m_WalkSpeed)
       .Field("m_RunSpeed", &C::m_RunSpeed)

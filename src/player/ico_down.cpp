@@ -57,7 +57,7 @@ void IcoDown::HumanUp() {
 }
 
 void IcoDown::Register(Registry& r) {
-  r.Add<IcoDown>("IcoDown").Field("PositionUP", &IcoDown::PositionUP).Op("HumanDown", &IcoDown::HumanDown).Op("HumanUp", &IcoDown::HumanUp);
+  r.Add<IcoDown>("IcoDown").State("Player", &IcoDown::Player).State("FPSimpulse", &IcoDown::FPSimpulse).State("icoUp", &IcoDown::icoUp).State("icoDown", &IcoDown::icoDown).Field("PositionUP", &IcoDown::PositionUP).Op("HumanDown", &IcoDown::HumanDown).Op("HumanUp", &IcoDown::HumanUp);
 }
 
 }  // namespace cw

@@ -46,7 +46,7 @@ void IcoShoot::Shoot() {
 }
 
 void IcoShoot::Register(Registry& r) {
-  r.Add<IcoShoot>("IcoShoot").Op("Shoot", &IcoShoot::Shoot);
+  r.Add<IcoShoot>("IcoShoot").State("PlayerC", &IcoShoot::PlayerC).State("BulletPos", &IcoShoot::BulletPos).Op("Shoot", &IcoShoot::Shoot);
   r.Add<ShootBool>("ShootBool");
 }
 

@@ -28,7 +28,7 @@ void MoveScript::Update() {
 
 void MoveScript::Register(Registry& r) {
   // After the joystick and the touch field, before the controller reads the axes.
-  r.Add<MoveScript>("MoveScript").Field("State", &MoveScript::State).Field("TimerAchiev", &MoveScript::TimerAchiev).Order(execution_order::kMoveScript);
+  r.Add<MoveScript>("MoveScript").State("MoveJoystick", &MoveScript::MoveJoystick).State("JumpButton", &MoveScript::JumpButton).State("TouchField", &MoveScript::TouchField).Field("State", &MoveScript::State).Field("TimerAchiev", &MoveScript::TimerAchiev).Order(execution_order::kMoveScript);
 }
 
 }  // namespace cw

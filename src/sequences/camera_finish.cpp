@@ -42,7 +42,7 @@ void CameraFinish::Turn(float dt) {
 }
 
 void CameraFinish::Register(Registry& r) {
-  r.Add<CameraFinish>("CameraFinish")
+  r.Add<CameraFinish>("CameraFinish").State("State", &CameraFinish::State).State("State2", &CameraFinish::State2).State("State3", &CameraFinish::State3)
       .Field("Angle", &CameraFinish::Angle)
       .Field("Speed", &CameraFinish::Speed)
       .Field("Time1", &CameraFinish::Time1)

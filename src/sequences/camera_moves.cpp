@@ -137,7 +137,7 @@ void LightChange::Update() {
 }
 
 void PromoGame2::Register(Registry& r) {
-  r.Add<PromoGame2>("PromoGame2")
+  r.Add<PromoGame2>("PromoGame2").State("Player", &PromoGame2::Player).State("PromoSphere", &PromoGame2::PromoSphere).State("Ypos", &PromoGame2::Ypos).State("Xpos", &PromoGame2::Xpos).State("Zpos", &PromoGame2::Zpos).State("YYpos", &PromoGame2::YYpos).State("Yrot", &PromoGame2::Yrot).State("State1", &PromoGame2::State1).State("State2", &PromoGame2::State2).State("State3", &PromoGame2::State3)
       .Field("SpeedX", &PromoGame2::SpeedX)
       .Field("TimeLeft1", &PromoGame2::TimeLeft1)
       .Field("TimeLeft2", &PromoGame2::TimeLeft2)

@@ -100,7 +100,7 @@ void game2WalkFinish::Update() {
 }
 
 void Game2Canoe::Register(Registry& r) {
-  r.Add<Game2Canoe>("Game2Canoe")
+  r.Add<Game2Canoe>("Game2Canoe").State("CameraCanoe", &Game2Canoe::CameraCanoe).State("CameraLookCanoe", &Game2Canoe::CameraLookCanoe)
       .Field("Timer1", &Game2Canoe::Timer1)
       .Field("Timer2", &Game2Canoe::Timer2)
       .Field("Timer3", &Game2Canoe::Timer3);

@@ -53,7 +53,7 @@ void trigger::Update() {
 }
 
 void trigger::Register(Registry& r) {
-  r.Add<trigger>("trigger")
+  r.Add<trigger>("trigger").State("Panel", &trigger::Panel).State("Panel2", &trigger::Panel2).State("ImageText", &trigger::ImageText).State("Engine", &trigger::Engine)
       .Field("Timer2", &trigger::Timer2)
       .Field("State1", &trigger::State1)
       .Field("State2", &trigger::State2);

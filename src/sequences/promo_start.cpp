@@ -63,7 +63,7 @@ void CanvasBlack::CreateChapter() {
   if (curtain) title->SetParent(curtain, false);
 }
 
-void PromoStart::Register(Registry& r) { r.Add<PromoStart>("PromoStart"); }
+void PromoStart::Register(Registry& r) { r.Add<PromoStart>("PromoStart").State("toPos", &PromoStart::toPos).State("mCanvasBlack", &PromoStart::mCanvasBlack); }
 
 void CanvasBlack::Register(Registry& r) {
   r.Add<CanvasBlack>("CanvasBlack")

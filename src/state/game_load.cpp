@@ -132,7 +132,7 @@ void Destroy::Update() {
   if (CountDownToZero(DestroyTimer, engine().deltaTime())) engine().Destroy(&gameObject());
 }
 
-void GameLoad::Register(Registry& r) { r.Add<GameLoad>("GameLoad").Order(execution_order::kPlaySceneStart); }
+void GameLoad::Register(Registry& r) { r.Add<GameLoad>("GameLoad").State("respawns", &GameLoad::respawns).State("SelectSpawn", &GameLoad::SelectSpawn).State("sceneName", &GameLoad::sceneName).State("StateSoundDog", &GameLoad::StateSoundDog).State("TimeAll", &GameLoad::TimeAll).Order(execution_order::kPlaySceneStart); }
 
 void enemymanager::Register(Registry& r) {
   r.Add<enemymanager>("enemymanager").Field("enemyList", &enemymanager::enemyList);

@@ -93,7 +93,7 @@ void ChangeLanguage::aJapanese() { Choose("Japanese"); }
 void ChangeLanguage::BackButon() { engine().LoadScene("main"); }
 
 void VariblesGlobalText::Register(Registry& r) {
-  r.Add<VariblesGlobalText>("VariblesGlobalText").Order(execution_order::kTextTable);
+  r.Add<VariblesGlobalText>("VariblesGlobalText").State("SelectLanguage", &VariblesGlobalText::SelectLanguage).Order(execution_order::kTextTable);
 }
 
 void ChangeLanguage::Register(Registry& r) {

@@ -25,7 +25,7 @@ MapDrawer& Drawer() {
 }
 
 std::filesystem::path AssetsOrFound(const std::filesystem::path& assetsDir) {
-  return assetsDir.empty() ? DefaultAssetsDir() : assetsDir;
+  return AssetsFromOption(assetsDir);
 }
 
 // The tools save nothing, but the driver wants a data directory of its own.

@@ -9,7 +9,7 @@
 namespace cw {
 
 void StartUiMain::Register(Registry& r) {
-  r.Add<StartUiMain>("StartUiMain")
+  r.Add<StartUiMain>("StartUiMain").State("PanelLanguage", &StartUiMain::PanelLanguage).State("PanelAchievements", &StartUiMain::PanelAchievements).State("ClickStart", &StartUiMain::ClickStart)
       .Op("loadscnes1", &StartUiMain::loadscnes1)
       .Op("StartGame", &StartUiMain::StartGame)
       .Op("ShowPolicy", &StartUiMain::ShowPolicy)

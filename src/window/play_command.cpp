@@ -86,12 +86,7 @@ int PlayCommand::Run(std::ostream& out, std::ostream& err) {
     return kExitBadArguments;
   }
   // The same defaults and refusals as `run`, so a name that is not there is a bad argument.
-  try {
-    if (o.run.assetsDir.empty()) o.run.assetsDir = DefaultAssetsDir();
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
-    return kExitBadData;
-  }
+  o.run.assetsDir = AssetsFromOption(o.run.assetsDir);
   if (o.run.dataDir.empty()) o.run.dataDir = DefaultDataDir();
   if (o.sceneFile.empty()) RequireScene(o.run.assetsDir, o.scene);
   // Screenshots and timed exits are only reproducible on a fixed step.

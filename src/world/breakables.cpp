@@ -227,10 +227,10 @@ void RegisterBreakables(Registry& r) {
   AddTarget<screwObject3>(r, "screwObject3");
   AddTarget<screwObject4>(r, "screwObject4");
   AddTarget<RedCabel>(r, "RedCabel");
-  AddTarget<ActionWood>(r, "ActionWood");
-  AddTarget<ladderBroken>(r, "ladderBroken");
-  AddTarget<ladder>(r, "ladder");
-  AddTarget<Wood>(r, "Wood");
+  AddTarget<ActionWood>(r, "ActionWood").State("set_wood", &ActionWood::set_wood);
+  AddTarget<ladderBroken>(r, "ladderBroken").State("ladderLong811u82", &ladderBroken::ladderLong811u82);
+  AddTarget<ladder>(r, "ladder").State("CameraLadderDefaultPos", &ladder::CameraLadderDefaultPos);
+  AddTarget<Wood>(r, "Wood").State("gm_wood", &Wood::gm_wood);
   AddTarget<meatbig>(r, "meatbig");
   AddTarget<RadioAchiv>(r, "RadioAchiv");
 }

@@ -63,7 +63,7 @@ void CODE::TakeObject() {
 }
 
 void CODE::Register(Registry& r) {
-  r.Add<CODE>("CODE")
+  r.Add<CODE>("CODE").State("Player", &CODE::Player).State("CodeColorRed", &CODE::CodeColorRed).State("CodeColorGreen", &CODE::CodeColorGreen)
       .Field("NameB", &CODE::NameB)
       .Field("PositionX", &CODE::PositionX)
       .Field("ActivateCode", &CODE::ActivateCode)

@@ -128,7 +128,7 @@ void CheckSpeed(float speed) {
 }  // namespace
 
 void RegisterVehicles(Registry& r) {
-  r.Add<ActionCar>("ActionCar")
+  r.Add<ActionCar>("ActionCar").State("NormalCar1_FrontLeftWheel", &ActionCar::NormalCar1_FrontLeftWheel).State("NormalCar1_FrontRightWheel", &ActionCar::NormalCar1_FrontRightWheel)
       .Field("clickTime", &ToolTarget::clickTime)
       .Op("TakeObject", &ActionCar::TakeObject)
       .Op("SoundComplete", &ActionCar::SoundComplete);

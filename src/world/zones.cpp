@@ -72,7 +72,7 @@ void RegisterZones(Registry& r) {
   r.Add<Zone2>("Zone2");
   r.Add<game2PaTrigger2>("game2PaTrigger2");
   r.Add<game2PaTrigger>("game2PaTrigger");
-  r.Add<game2MostDeathTtrigger>("game2MostDeathTtrigger");
+  r.Add<game2MostDeathTtrigger>("game2MostDeathTtrigger").State("Player", &game2MostDeathTtrigger::Player);
   r.Add<Ventilyaciya>("Ventilyaciya");
 }
 

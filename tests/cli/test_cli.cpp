@@ -165,6 +165,7 @@ TEST_F(Cli, AnUnusableDataDirectoryIsToldOnceAndTheRunGoesOn) {
     EXPECT_EQ(r.code, 0) << data << "\n" << r.out;
     if (data.ends_with("file")) {
       EXPECT_NE(r.out.find("warning: the data directory"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("warning: could not store the preference enemy"), std::string::npos) << "told, not only journaled: " << r.out;
       const std::string lines = ReadFile(journal);
       EXPECT_NE(lines.find("is not a directory"), std::string::npos) << lines;
       EXPECT_NE(lines.find("could not store the preference enemy"), std::string::npos) << "seen once the journal is open: " << lines;

@@ -17,8 +17,9 @@ namespace cw {
 
 namespace {
 
-// Beyond this the heightfield alone would take hundreds of megabytes.
-constexpr long long kMaxGridCells = 4096LL * 4096LL;
+// Beyond this a build takes seconds and the heightfield hundreds of megabytes; a chapter needs a
+// quarter of it.
+constexpr long long kMaxGridCells = 2048LL * 2048LL;
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
 
