@@ -1,18 +1,16 @@
-// The pursuit benchmark: a frame of the 16-room level with N grannies patrolling it, each casting
-// her sight ray and re-pathing as her machine does. Reports the time per frame and the heap
+// The pursuit benchmark: a frame of the benchmark level (bench/level.cpp) with N grannies in
+// classic mode, patrolling unseen (each casting her sight ray whenever the cheap tests pass) or
+// sighted (chasing the walking player and catching him). Reports the time per frame and the heap
 // allocations per steady frame (after a warm-up of five seconds).
 //
 //   build/release/creakwood_bench --benchmark_filter=Pursuit
-//   CREAKWOOD_FIXED_FRAMES=600 valgrind --tool=callgrind --toggle-collect='cw::HeadlessDriver::Step*'
-//       build/release/creakwood_bench --benchmark_filter='BM_PursuitFrame/grannies:3$'
-//   (one command line; the instructions collected divided by 600 are one frame's)
-
+//   bench/callgrind.sh grannies:3 300      (instructions a frame; also chase:3, and any count)
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "enemies/human_ma.h"
-#include "pursuit_level.h"
+#include "level.h"
 
 #if __has_include("support/counting_allocator.h")
 #include "support/counting_allocator.h"
@@ -54,15 +52,16 @@ extern "C" int posix_memalign(void** out, std::size_t a, std::size_t n) {
 }
 #endif
 
-namespace cw::pursuit {
+namespace cw::bench {
 namespace {
 
 constexpr int kWarmUpFrames = 300;
 
-void BM_PursuitFrame(benchmark::State& state) {
+void PursuitFrame(benchmark::State& state, bool sighted) {
   LevelLayout layout;
   layout.grannies = static_cast<int>(state.range(0));
-  Level level(layout);
+  layout.sighted = sighted;
+  Run level(layout);
   level.Frames(kWarmUpFrames);
   const std::uint64_t before = Allocations();
   std::int64_t frames = 0;
@@ -72,25 +71,31 @@ void BM_PursuitFrame(benchmark::State& state) {
   }
   const std::uint64_t allocations = Allocations() - before;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  int walking = 0, standing = 0;
-  for (GameObject* o : level.driver().engine().scene().AllObjects())
-    if (auto* granny = o->GetComponent<HumanMa>()) {
+  int walking = 0, chasing = 0;
+  level.driver().engine().scene().ForEachObject([&](GameObject& o) {
+    if (auto* granny = o.GetComponent<HumanMa>()) {
       walking += granny->State == 0 && granny->AnimT2 == "walk" ? 1 : 0;
-      standing += granny->State == 0 && granny->AnimT2 == "idle" ? 1 : 0;
+      chasing += granny->State != 0 ? 1 : 0;
     }
+  });
   state.counters["walking"] = walking;
-  state.counters["standing"] = standing;
+  state.counters["chasing"] = chasing;
 }
 
+void BM_PursuitFrame(benchmark::State& state) { PursuitFrame(state, false); }
+void BM_PursuitChase(benchmark::State& state) { PursuitFrame(state, true); }
+
 void Register() {
-  auto* b = benchmark::RegisterBenchmark("BM_PursuitFrame", BM_PursuitFrame)->ArgName("grannies");
-  for (int n : {0, 1, 3, 10, 100}) b->Arg(n);
-  b->Unit(benchmark::kMicrosecond);
-  // Callgrind runs want a known number of frames.
-  if (const char* fixed = std::getenv("CREAKWOOD_FIXED_FRAMES")) b->Iterations(std::atoi(fixed));
+  for (auto [name, f] : {std::pair{"BM_PursuitFrame", &BM_PursuitFrame}, std::pair{"BM_PursuitChase", &BM_PursuitChase}}) {
+    auto* b = benchmark::RegisterBenchmark(name, f)->ArgName("grannies");
+    for (int n : {0, 1, 3, 10, 100}) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+    // Callgrind runs want a known number of frames.
+    if (const char* fixed = std::getenv("CREAKWOOD_FIXED_FRAMES")) b->Iterations(std::atoi(fixed));
+  }
 }
 
 const bool kRegistered = (Register(), true);
 
 }  // namespace
-}  // namespace cw::pursuit
+}  // namespace cw::bench

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Instructions per frame of a benchmark scene under callgrind (independent of the machine's load).
-# Usage: bench/callgrind.sh [level|level-noprops|demo] [frames]   (release build first)
+# Usage: bench/callgrind.sh [level|level-noprops|demo|calls|calls-none|grannies:N|chase:N] [frames]   (release build first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scene="${1:-level}"

@@ -4,8 +4,9 @@
 //   valgrind --tool=callgrind --toggle-collect='cw::bench::MeasuredFrames*' build/release/creakwood_frames level 600
 //   callgrind_annotate callgrind.out.<pid> | head -30     # total Ir / 600 = instructions a frame
 //
-// bench/callgrind.sh does both and prints instructions per frame. Scenes: level, level-noprops, demo, or a
-// scene file.
+// bench/callgrind.sh does both and prints instructions per frame. Scenes: level, level-noprops, demo, calls and
+// calls-none (10,000 components with an empty Update, or none), grannies:N and chase:N (the level
+// with N grannies patrolling unseen, or chasing), or a scene file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,12 +33,21 @@ int main(int argc, char** argv) {
     LevelLayout layout;
     layout.props = 0;
     run = std::make_unique<Run>(layout);
+  } else if (scene.rfind("grannies:", 0) == 0 || scene.rfind("chase:", 0) == 0) {
+    // The level with that many grannies, patrolling unseen or chasing the player.
+    LevelLayout layout;
+    layout.sighted = scene[0] == 'c';
+    layout.grannies = std::atoi(scene.c_str() + scene.find(':') + 1);
+    run = std::make_unique<Run>(layout);
+  } else if (scene == "calls" || scene == "calls-none") {
+    // 10,000 components whose Update only counts, or none: the difference over 10,000 is one call.
+    run = std::make_unique<Run>(FlatScene(scene == "calls" ? 10000 : 0, "BenchIdle"), "calls.json");
   } else if (scene == "demo") {
     run = std::make_unique<Run>(cw::DefaultAssetsDir() / "scenes" / "demo.json");
   } else if (std::filesystem::is_regular_file(scene)) {
     run = std::make_unique<Run>(std::filesystem::path(scene));
   } else {
-    std::fprintf(stderr, "usage: creakwood_frames level|level-noprops|demo|SCENE_FILE [frames] [warm-up frames]\n");
+    std::fprintf(stderr, "usage: creakwood_frames level|level-noprops|demo|calls|calls-none|grannies:N|chase:N|SCENE_FILE [frames] [warm-up frames]\n");
     return 2;
   }
   run->Frames(warmup);

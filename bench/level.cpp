@@ -13,6 +13,7 @@
 #include "platform/core/registry.h"
 #include "player/first_person_controller.h"
 #include "player/joystick.h"
+#include "state/varibles_global.h"
 
 namespace cw::bench {
 
@@ -40,6 +41,13 @@ class BenchTicker : public Component {
     else
       transform().SetLocalPosition(transform().localPosition());
   }
+};
+
+// The least a per-frame component can do: what is left of its frame cost is the call itself.
+class BenchIdle : public Component {
+ public:
+  int calls = 0;
+  void Update() override { ++calls; }
 };
 
 // Portable across standard libraries, unlike the std distributions.
@@ -116,6 +124,24 @@ std::string LevelScene(const LevelLayout& layout) {
     w.Object(R"({"name": "Lamp", "position": )" + Writer::V(at.x, at.y, at.z) +
              R"(, "components": [{"type": "BenchTicker", "sway": )" + (t % 15 == 0 ? "true" : "false") + "}]}");
   }
+  if (layout.grannies > 0) {
+    static constexpr const char* kLandmarks[] = {"table45", "ChairMainRoom", "pumpkin371", "kitchenFridge", "sideTable_4"};
+    auto centre = [&](int room) {
+      return Vec3((static_cast<float>(room % n) + 0.5f) * kRoom, 0, (static_cast<float>(room / n) + 0.5f) * kRoom);
+    };
+    w.Object(R"({"name": "GameManager", "components": [{"type": "VariblesGlobalText"}]})");
+    for (int i = 0; i < 5; ++i) {
+      const Vec3 c = centre((i * 7 + 3) % (n * n));
+      w.Object(R"({"name": ")" + std::string(kLandmarks[i]) + R"(", "position": )" + Writer::V(c.x + 2, 0.4f, c.z - 2) + "}");
+    }
+    w.Object(R"({"name": "SpawnPoint", "position": )" + Writer::V(kLoopCentre.x, 1, kLoopCentre.z) + "}");
+    for (int i = 0; i < layout.grannies; ++i) {
+      const Vec3 c = centre((i * 5 + 1) % (n * n));
+      const float dx = static_cast<float>(i / (n * n) % 3) - 1, dz = static_cast<float>(i / (n * n * 3) % 3) - 1;
+      w.Object(R"({"template": "enemies/GrandMA", "position": )" + Writer::V(c.x + 1.5f * dx, 0, c.z + 1.5f * dz) +
+               R"(, "components": [{"type": "HumanMa"}]})");
+    }
+  }
   // The player rig and its controls, as the demo places them.
   const Vec3 start = kLoopCentre + Vec3(0, 1, -3.37f);
   w.Object(R"({"template": "player/FPSController", "position": )" + Writer::V(start.x, start.y, start.z) +
@@ -124,16 +150,20 @@ std::string LevelScene(const LevelLayout& layout) {
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
       "children": [{"template": "player/MoveControls"}, {"template": "player/HandControls"}]})");
   w.Object(R"({"name": "CameraFPS", "position": [0, 8, -8], "components": [{"type": "Camera", "depth": -1}]})");
-  return R"({"name": "level", "settings": {"fixedDeltaTime": 0.02, "navigation": {"cellSize": 0.2, "cellHeight": 0.1}},
+  // A crowd slot for every granny and no more: the crowd's frame walks every slot.
+  const std::string crowd =
+      layout.grannies > 0 ? R"(, "agentRadius": 0.4, "agentHeight": 1.8, "maxAgents": )" + std::to_string(layout.grannies) : "";
+  return std::string(R"({"name": ")") + (layout.grannies > 0 ? "game" : "level") +
+         R"(", "settings": {"fixedDeltaTime": 0.02, "navigation": {"cellSize": 0.2, "cellHeight": 0.1)" + crowd + R"(}},
   "objects": [
 )" + w.out.str() + "\n]}\n";
 }
 
-std::string FlatScene(int objects) {
+std::string FlatScene(int objects, const std::string& component) {
   Writer w;
   for (int i = 0; i < objects; ++i)
     w.Object(R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 100) + R"(, 0, 0],
-      "components": [{"type": "BenchTicker"}]})");
+      "components": [{"type": ")" + component + R"("}]})");
   return R"({"name": "flat", "objects": [)" + w.out.str() + "]}";
 }
 
@@ -143,15 +173,28 @@ const Registry& BenchRegistry() {
     RegisterPlatformComponents(r);
     RegisterGameComponents(r);
     r.Add<BenchTicker>("BenchTicker").Field("sway", &BenchTicker::sway);
+    r.Add<BenchIdle>("BenchIdle");
     return r;
   }();
   return registry;
 }
 
-Run::Run(const LevelLayout& layout) : dir_(std::filesystem::temp_directory_path() / ("creakwood-bench-" + std::to_string(::getpid()))) {
+Run::Run(const LevelLayout& layout)
+    : dir_(std::filesystem::temp_directory_path() /
+           ("creakwood-bench-" + std::to_string(::getpid()) + "-" + std::to_string(layout.grannies))) {
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "level.json") << LevelScene(layout);
+  classic_ = layout.grannies > 0;
   Load(dir_ / "level.json");
+  if (classic_ && !layout.sighted)
+    if (GameObject* head = driver_->engine().Find("PlayerHead")) head->SetTag("Untagged");
+}
+
+Run::Run(const std::string& sceneText, const char* name)
+    : dir_(std::filesystem::temp_directory_path() / ("creakwood-bench-" + std::to_string(::getpid()))), walk_(false) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / name) << sceneText;
+  Load(dir_ / name);
 }
 
 Run::Run(const std::filesystem::path& sceneFile)
@@ -169,7 +212,9 @@ void Run::Load(const std::filesystem::path& file) {
   RunOptions options;
   options.dataDir = dir_ / "data";
   options.registry = &BenchRegistry();
+  if (classic_) options.mode = 1;
   driver_ = std::make_unique<HeadlessDriver>(options);
+  if (classic_) VariblesGlobal::GameMode = 1;
   const auto t0 = std::chrono::steady_clock::now();
   driver_->LoadSceneFile(file);
   loadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

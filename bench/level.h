@@ -22,12 +22,18 @@ struct LevelLayout {
   int triggers = 10;     // trigger volumes, some on the player's loop
   int tickers = 150;     // components with a per-frame Update
   std::uint32_t seed = 7;
+  // Grannies in classic mode, spread over the rooms with their five landmarks and a crowd slot
+  // each. Unsighted, the player's head carries no "PlayerHead" tag: every granny still casts her
+  // sight ray whenever the cheap tests pass, but none sees him, so they patrol and never catch.
+  int grannies = 0;
+  bool sighted = false;
 };
 
 // The scene document as JSON text.
 std::string LevelScene(const LevelLayout& layout);
-// A flat scene of `objects` empty objects with one ticker each, for load-time scaling.
-std::string FlatScene(int objects);
+// A flat scene of `objects` empty objects with one component each (a ticker, for load-time scaling;
+// "BenchIdle", whose Update only counts, for the cost of a component call).
+std::string FlatScene(int objects, const std::string& component = "BenchTicker");
 
 // The game's component types plus the benchmark's ticker.
 const Registry& BenchRegistry();
@@ -39,6 +45,7 @@ class Run {
   // A generated level, or a scene file (the demo: assets/scenes/demo.json).
   explicit Run(const LevelLayout& layout);
   explicit Run(const std::filesystem::path& sceneFile);
+  Run(const std::string& sceneText, const char* fileName);  // a generated scene, standing still
   ~Run();
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -58,6 +65,7 @@ class Run {
   std::unique_ptr<HeadlessDriver> driver_;
   double loadSeconds_ = 0;
   bool walk_ = true;
+  bool classic_ = false;  // grannies: classic mode
   FixedJoystick* stick_ = nullptr;
   FirstPersonController* body_ = nullptr;
 };

@@ -217,10 +217,12 @@ class Session {
 void Session::Start(Script script, const std::vector<std::string>& warnings) {
   Engine& engine = driver_->engine();
   echo_ = !a_.quiet;
-  engine.journal().SetListener([this, journalOut = journal_.stream()](const nlohmann::ordered_json& e) {
-    if (journalOut) *journalOut << SafeDump(e) << '\n';
-    if (echo_) PrintEvent(out_, e);
-  });
+  // Only when something reads it: the listener turns every event into JSON.
+  if (journal_.stream() || echo_)
+    engine.journal().SetListener([this, journalOut = journal_.stream()](const nlohmann::ordered_json& e) {
+      if (journalOut) *journalOut << SafeDump(e) << '\n';
+      if (echo_) PrintEvent(out_, e);
+    });
   for (const auto& w : warnings) engine.Log(w);
   // A replay asks no server: what the network answered is in the recording.
   if (!a_.replay.empty()) engine.probes().SetReplaying(true);

@@ -98,9 +98,11 @@ void FirstPersonController::FixedUpdate() {
   // Along the body's facing.
   Vec3 desiredMove = transform().forward() * m_Input.y + transform().right() * m_Input.x;
   // Onto the surface below, so that slopes are walked at full speed.
+  // Standing still, no surface turns a zero move into anything: no probe.
   RaycastHit hit;
   Vec3 normal = kUp;
-  if (engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
+  if (desiredMove != Vec3(0) &&
+      engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
                                     kAllLayers, &gameObject()))
     normal = hit.normal;
   desiredMove = Normalized(ProjectOnPlane(desiredMove, normal));

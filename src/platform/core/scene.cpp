@@ -91,10 +91,45 @@ constexpr unsigned kPhaseHook[] = {kHookFixedUpdate, kHookUpdate, kHookOnGUI};
 
 void Scene::Register(Component& c) { c.sequence_ = nextSequence_++; }
 
+// Where the component's key belongs in a list: the first entry not before it.
+std::size_t Scene::Seat(const PhaseList& list, const Component& c) {
+  const PhaseKey key(c.type_ ? c.type_->executionOrder : 0, c.sequence_);
+  return static_cast<std::size_t>(std::lower_bound(list.keys.begin(), list.keys.end(), key) - list.keys.begin());
+}
+
 void Scene::Enabled(Component& c) {
   if (c.started_) {
-    for (int p = 0; p < kPhaseCount; ++p)
-      if (HooksOf(c) & kPhaseHook[p]) phases_[p].insert(&c);
+    const PhaseKey key(c.type_ ? c.type_->executionOrder : 0, c.sequence_);
+    for (int p = 0; p < kPhaseCount; ++p) {
+      if (!(HooksOf(c) & kPhaseHook[p])) continue;
+      PhaseList& list = phases_[p];
+      // The common case, a component newer than all: at the end.
+      if (list.keys.empty() || list.keys.back() < key) {
+        const bool walking = walk_.list == &list;
+        const auto walkAt = walking ? walk_.at - list.components.data() : 0;
+        list.components.push_back(&c);
+        list.keys.push_back(key);
+        ++list.version;
+        if (walking) walk_.at = list.components.data() + walkAt;
+        continue;
+      }
+      const std::size_t at = Seat(list, c);
+      if (at < list.keys.size() && list.keys[at] == key) {
+        if (!list.components[at]) {
+          list.components[at] = &c;
+          --list.holes;
+        }
+        continue;
+      }
+      // The walk's position as an index, across the insert; joined before it, its entry moves one on.
+      const bool walking = walk_.list == &list;
+      std::size_t walkAt = walking ? static_cast<std::size_t>(walk_.at - list.components.data()) : 0;
+      if (walking && at <= walkAt) ++walkAt;
+      list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), &c);
+      list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
+      ++list.version;
+      if (walking) walk_.at = list.components.data() + walkAt;
+    }
   } else if (!c.startQueued_) {
     c.startQueued_ = true;
     pendingStarts_.push_back(&c);
@@ -105,12 +140,27 @@ void Scene::Disabled(Component& c) {
   for (int p = 0; p < kPhaseCount; ++p) {
     if (!(HooksOf(c) & kPhaseHook[p])) continue;
     PhaseList& list = phases_[p];
-    if (walk_.list == &list && walk_.at != list.end() && *walk_.at == &c) {
-      walk_.at = list.erase(walk_.at);
-      walk_.stepped = true;
-    } else {
-      list.erase(&c);
+    const std::size_t at = Seat(list, c);
+    if (at < list.components.size() && list.components[at] == &c) {
+      list.components[at] = nullptr;
+      ++list.holes;
     }
+  }
+}
+
+void Scene::CompactPhases() {
+  for (PhaseList& list : phases_) {
+    if (!list.holes) continue;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < list.components.size(); ++i)
+      if (list.components[i]) {
+        list.components[n] = list.components[i];
+        list.keys[n++] = list.keys[i];
+      }
+    list.components.resize(n);
+    list.keys.resize(n);
+    list.holes = 0;
+    ++list.version;
   }
 }
 
@@ -182,7 +232,7 @@ void Scene::DestroyAll() {
       if (c->enableNotified_) c->NotifyDisable();
       c->OnDestroy();
     }
-  for (auto& list : phases_) list.clear();
+  for (auto& list : phases_) list = {};
   pendingStarts_.clear();
   byName_.clear();
   byTag_.clear();

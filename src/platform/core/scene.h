@@ -45,6 +45,20 @@ class Scene {
   // Includes inactive objects: for tools and references set in data, not for game code.
   GameObject* FindIncludingInactive(std::string_view name) const;
   std::vector<GameObject*> AllObjects() const;  // creation order
+  // The same walks without building a list (hot paths: a tap's UI ray, the main camera).
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (auto& [sequence, o] : objects_) f(*o);
+  }
+  // The first active object with the tag that `pred` accepts.
+  template <class Pred>
+  GameObject* FindWithTag(std::string_view tag, Pred&& pred) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+      if (o->activeInHierarchy() && pred(*o)) return o;
+    return nullptr;
+  }
   std::shared_ptr<GameObject> Share(const GameObject& object) const;
 
   // Marks the object and its children; they go at the end of the frame.
@@ -80,7 +94,16 @@ class Scene {
   struct ByExecutionOrder {
     bool operator()(const Component* a, const Component* b) const;
   };
-  using PhaseList = std::set<Component*, ByExecutionOrder>;
+  // A phase's components in execution order, then creation order: a flat array a walk steps
+  // through by index. One that leaves is a hole (its key kept, so finds still bisect) until the
+  // frame's end compacts the list; one that comes back before then fills its own hole.
+  using PhaseKey = std::pair<int, std::uint64_t>;  // execution order, creation order
+  struct PhaseList {
+    std::vector<Component*> components;  // nullptr: left
+    std::vector<PhaseKey> keys;
+    std::size_t holes = 0;
+    std::uint64_t version = 0;  // bumped when entries are added (the array may move)
+  };
   struct ByCreation {
     bool operator()(const GameObject* a, const GameObject* b) const { return a->sequence() < b->sequence(); }
   };
@@ -93,17 +116,27 @@ class Scene {
   // Calls f on each started, active and enabled component of the phase, in execution order, then
   // creation order. One that joins behind the walk's position is called in this walk, one that
   // leaves before its turn is not.
+  // Only components that are active and enabled are in a list.
   template <class F>
   void ForEachInPhase(Phase phase, F&& f) {
-    // The walk steps the tree's iterator instead of searching for each successor; a component that
-    // leaves the list while it is the walk's position moves the position on itself (Disabled).
+    // Indexes, not iterators: components that join during the walk may grow the array.
     const Walk outer = walk_;
     PhaseList& list = phases_[phase];
-    walk_ = {&list, list.begin(), false};
-    while (walk_.at != list.end()) {
-      walk_.stepped = false;
-      f(**walk_.at);
-      if (!walk_.stepped) ++walk_.at;
+    walk_.list = &list;
+    walk_.at = list.components.data();
+    std::uint64_t version = list.version;
+    Component* const* at = list.components.data();
+    Component* const* end = at + list.components.size();
+    for (; at < end; ++at) {
+      Component* c = *at;
+      if (!c) continue;
+      walk_.at = at;
+      f(*c);
+      if (list.version != version) {  // joined: Enabled moved walk_.at to this entry's new place
+        version = list.version;
+        at = walk_.at;
+        end = list.components.data() + list.components.size();
+      }
     }
     walk_ = outer;
   }
@@ -115,6 +148,8 @@ class Scene {
   void Enabled(Component& c);   // became active and enabled
   void Disabled(Component& c);  // stopped being so, or goes
   void Started(Component& c);
+  void CompactPhases();  // at the frame's end, never during a walk
+  static std::size_t Seat(const PhaseList& list, const Component& c);
   void IndexName(GameObject& o);
   void UnindexName(GameObject& o);
   void IndexTag(GameObject& o);
@@ -139,8 +174,7 @@ class Scene {
   PhaseList phases_[kPhaseCount];
   struct Walk {
     PhaseList* list = nullptr;  // the phase being walked, if any
-    PhaseList::iterator at;     // the component being called
-    bool stepped = false;       // `at` already moved past a component that left
+    Component* const* at = nullptr;  // the entry being called
   };
   Walk walk_;
   std::vector<Component*> pendingStarts_;

@@ -203,9 +203,7 @@ void Engine::RunFixedSteps(float dt) {
     accumulator_ -= fixedDeltaTime_;
     const float frameDt = deltaTime_;
     deltaTime_ = fixedDeltaTime_;
-    scene_->ForEachInPhase(Scene::kFixedUpdate, [](Component& c) {
-      if (c.isActiveAndEnabled()) c.FixedUpdate();
-    });
+    scene_->ForEachInPhase(Scene::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     physics_->Step(fixedDeltaTime_);
     physics_->DeliverEvents();
     deltaTime_ = frameDt;
@@ -224,17 +222,14 @@ void Engine::Frame(float dt) {
   // 4. Input.
   input_->Route(*this);
   // 5. Update.
-  scene_->ForEachInPhase(Scene::kUpdate, [](Component& c) {
-    if (c.isActiveAndEnabled()) c.Update();
-  });
+  scene_->ForEachInPhase(Scene::kUpdate, [](Component& c) { c.Update(); });
   // 6. Navigation agents.
   navigation_->Advance(dt);
   // 7. OnGUI.
-  scene_->ForEachInPhase(Scene::kOnGUI, [](Component& c) {
-    if (c.isActiveAndEnabled()) c.OnGUI();
-  });
+  scene_->ForEachInPhase(Scene::kOnGUI, [](Component& c) { c.OnGUI(); });
   // 8. End of frame: destroys, then a requested scene load.
   scene_->FlushDestroyed();
+  scene_->CompactPhases();
   ++frame_;
   clock_ += dt;
   time_ = static_cast<float>(clock_);

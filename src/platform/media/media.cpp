@@ -49,9 +49,12 @@ bool Animator::GetBool(const std::string& name) const {
 
 Camera* Camera::Main(Services& services) {
   if (!services.hasScene()) return nullptr;
-  for (GameObject* o : services.scene().FindAllWithTag("MainCamera"))
-    if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) return cam;
-  return nullptr;
+  Camera* found = nullptr;
+  services.scene().FindWithTag("MainCamera", [&](GameObject& o) {
+    auto* cam = o.GetComponent<Camera>();
+    return (found = cam && cam->enabled() ? cam : nullptr) != nullptr;
+  });
+  return found;
 }
 
 }  // namespace cw

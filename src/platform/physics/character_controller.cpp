@@ -158,15 +158,23 @@ int CharacterController::Move(Vec3 motion) {
   MoveMemo& memo = *internal->memo;
   const Vec3 scale = WorldScale(gameObject());
   const std::uint64_t hierarchy = services().scene().hierarchyEpoch();
-  if (!(memo.valid && memo.revision == w.revision && memo.hierarchy == hierarchy && memo.start == start &&
-        memo.motion == motion && memo.center == center && memo.scale == scale && memo.radius == radius &&
-        memo.height == height && memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset &&
-        memo.grounded == grounded_)) {
+  const bool asked = memo.valid && memo.hierarchy == hierarchy && memo.start == start && memo.motion == motion &&
+                     memo.center == center && memo.scale == scale && memo.radius == radius && memo.height == height &&
+                     memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset && memo.grounded == grounded_;
+  if (asked && memo.revision != w.revision && !w.ChangedNear(memo.revision, internal->actor, memo.lo, memo.hi))
+    memo.revision = w.revision;
+  if (!(asked && memo.revision == w.revision)) {
     const std::uint64_t revision = w.revision;
     memo.valid = false;
     memo.end = Slide(start, motion, memo.flags, memo.hits);
     memo = MoveMemo{revision, hierarchy, start, motion, center, scale, radius, height, slopeLimit, stepOffset,
                     grounded_, memo.end, memo.flags, std::move(memo.hits), w.revision == revision};
+    // Where the sweeps, the recovery and the step-edge rays can reach from here, with room to spare.
+    const float reach = glm::length(motion) + 2 * std::max(0.0f, stepOffset) * std::abs(scale.y) + worldRadius() +
+                        worldHeight() / 2 + 0.5f;
+    const btVector3 pad(reach, reach, reach);
+    memo.lo = ToBt(glm::min(start, memo.end)) - pad;
+    memo.hi = ToBt(glm::max(start, memo.end)) + pad;
   }
   const Vec3 end = memo.end;
   transform().SetPosition(transform().position() + (end - start));

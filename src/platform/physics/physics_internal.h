@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <cstddef>
+#include <utility>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -19,6 +21,54 @@ inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// A list kept in registration order whose entries know their place in it, so removing one is a
+// constant-time hole that walks skip. Holes are squeezed out (between steps, never while a walk is
+// on) once they are half the list: tearing a scene of a million colliders down stays linear.
+// `Slot(entry)` is the entry's own index field.
+template <class P, auto Slot>
+class SlotList {
+ public:
+  void Add(P p) {
+    Slot(*p) = items_.size();
+    items_.push_back(std::move(p));
+  }
+  void Remove(const decltype(&*std::declval<P&>()) p) {
+    const std::size_t slot = Slot(*p);
+    if (slot >= items_.size() || &*items_[slot] != p) return;
+    Slot(*p) = SIZE_MAX;
+    items_[slot] = nullptr;  // for an owning pointer, the entry goes here
+    ++holes_;
+  }
+  void Squeeze() {
+    if (holes_ * 2 <= items_.size()) return;
+    std::size_t n = 0;
+    for (auto& p : items_)
+      if (p) {
+        Slot(*p) = n;
+        items_[n++] = std::move(p);
+      }
+    items_.resize(n);
+    holes_ = 0;
+  }
+  void Clear() {
+    items_.clear();
+    holes_ = 0;
+  }
+  // Entries by index, holes included (nullptr); new entries may be added during an index walk.
+  std::size_t span() const { return items_.size(); }
+  P& operator[](std::size_t i) { return items_[i]; }
+  bool empty() const { return items_.size() == holes_; }
+  template <class F>
+  void ForEach(F&& f) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i]) f(*items_[i]);
+  }
+
+ private:
+  std::vector<P> items_;
+  std::size_t holes_ = 0;
+};
 
 // Our collision groups (not the scene layers, which only filter queries): who may touch whom.
 enum CollisionGroup : int {
@@ -58,6 +108,7 @@ struct Actor {
   std::uint64_t serial = 0;        // creation order: moved actors resync in this order
   Actor* nextOnObject = nullptr;   // the next actor placed by the same object
   bool queued = false;             // waiting in this sync's list
+  std::size_t slot = SIZE_MAX;     // place in the world's actor list
 
   Collider* ColliderAt(int childIndex) const;
   btRigidBody* rigidBody() const { return kind == Kind::kBody ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
@@ -75,6 +126,9 @@ struct MoveMemo {
   int flags = 0;
   std::vector<ControllerColliderHit> hits;
   bool valid = false;
+  // Everything the move's sweeps and tests could have met lies inside these bounds: changes of the
+  // world elsewhere (a granny walking in another room) leave the answer as it was.
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
 struct Collider::Internal {
@@ -85,6 +139,7 @@ struct Collider::Internal {
   bool standsAlone = false;  // never part of a body: the capsule, triangle meshes
   Actor* actor = nullptr;
   std::unique_ptr<MoveMemo> memo;  // character capsules only
+  std::size_t slot = SIZE_MAX, knownSlot = SIZE_MAX;  // places in the world's lists
 };
 
 struct Rigidbody::Internal {
@@ -97,6 +152,7 @@ struct Rigidbody::Internal {
   float appliedDrag = -1, appliedAngularDrag = -1;
   // Velocity set before the body exists in Bullet.
   Vec3 pendingVelocity{0}, pendingAngular{0};
+  std::size_t slot = SIZE_MAX, knownSlot = SIZE_MAX;  // places in the world's lists
 };
 
 // Two colliders touching, keyed so that iteration follows creation order.
@@ -228,11 +284,16 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<StepWorld> world;
 
-  std::vector<std::unique_ptr<Actor>> actors;  // creation order
-  std::vector<Collider*> colliders;            // in the world, registration order
-  std::vector<Rigidbody*> bodies;              // in the world, registration order
-  std::vector<Collider*> knownColliders;       // every collider holding state from this world
-  std::vector<Rigidbody*> knownBodies;
+  static std::size_t& ActorSlot(Actor& a) { return a.slot; }
+  static std::size_t& ColliderSlot(Collider& c) { return c.internal->slot; }
+  static std::size_t& KnownColliderSlot(Collider& c) { return c.internal->knownSlot; }
+  static std::size_t& BodySlot(Rigidbody& b) { return b.internal->slot; }
+  static std::size_t& KnownBodySlot(Rigidbody& b) { return b.internal->knownSlot; }
+  SlotList<std::unique_ptr<Actor>, ActorSlot> actors;  // creation order
+  SlotList<Collider*, ColliderSlot> colliders;         // in the world, registration order
+  SlotList<Rigidbody*, BodySlot> bodies;               // in the world, registration order
+  SlotList<Collider*, KnownColliderSlot> knownColliders;  // every collider holding state from this world
+  SlotList<Rigidbody*, KnownBodySlot> knownBodies;
   // Which actors an object places, so a moved object resyncs only its own.
   std::unordered_map<const GameObject*, Actor*> placedBy;
   bool dirty = false;
@@ -243,8 +304,20 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   std::uint64_t nextHitOrder = 1;
   // Bumped by anything that can change what a query or a sweep finds: objects added, removed or
-  // moved, bodies moved by a step.
+  // moved, bodies moved by a step. Each bump logs the bounds it touched, the last kChangeLog of them.
   std::uint64_t revision = 1;
+  struct Change {
+    std::uint64_t revision;
+    const Actor* actor;
+    btVector3 lo, hi;
+  };
+  static constexpr std::size_t kChangeLog = 64;
+  Change changes[kChangeLog] = {};
+  // Bumps the revision for a change to the actor's bounds at `t` (and at `also`, where it was).
+  void Changed(const Actor& a, const btTransform& t, const btTransform* also = nullptr);
+  // Whether anything but `self` changed within the bounds since `since`; true when the log has
+  // already forgotten some of those changes.
+  bool ChangedNear(std::uint64_t since, const Actor* self, const btVector3& lo, const btVector3& hi) const;
   Vec3 gravity{0, -9.81f, 0};
 
   std::vector<ContactPair> contacts;  // sorted by key

@@ -41,6 +41,18 @@ struct QueryFilter {
   }
 };
 
+// Whether the object's own shape bounds come within a hair of the box. Bullet reports sweeps and
+// contacts only at (near) touching distance, so what stays further away can be left out before the
+// narrow phase without changing any answer.
+constexpr float kNearTolerance = 0.005f;
+bool Near(const btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  btVector3 olo, ohi;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), olo, ohi);
+  const btVector3 pad(kNearTolerance, kNearTolerance, kNearTolerance);
+  return TestAabbAgainstAabb2(lo - pad, hi + pad, olo, ohi);
+}
+
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -64,7 +76,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), filter(f), self(self), direction((to - from).normalized()) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Actor* a = ActorOf(proxy);
-    return a != self && filter.MayAccept(a);
+    return a != self && filter.MayAccept(a) && (!bounded || Near(proxy, lo, hi));
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     Collider* c = ActorOf(r.m_hitCollisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
@@ -81,6 +93,10 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
   bool skipStartOverlaps = true;
   Collider* collider = nullptr;
+  // The swept shape's own bounds: the broad phase's are padded by the contact threshold, so a
+  // floor just under a capsule sliding over it would otherwise cost a full time-of-impact search.
+  bool bounded = false;
+  btVector3 lo, hi;
 };
 
 }  // namespace
@@ -161,6 +177,13 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
   // Colliders the capsule's own object carries (the sight target) never stop it.
   SweepCallback cb(f, t, QueryFilter{kAllLayers, &cc.gameObject()}, self);
   cb.skipStartOverlaps = false;
+  const btConvexShape* shape = static_cast<const btConvexShape*>(self->shape.get());
+  btVector3 lo2, hi2;
+  shape->getAabb(btTransform(btQuaternion::getIdentity(), f), cb.lo, cb.hi);
+  shape->getAabb(btTransform(btQuaternion::getIdentity(), t), lo2, hi2);
+  cb.lo.setMin(lo2);
+  cb.hi.setMax(hi2);
+  cb.bounded = true;
   world->convexSweepTest(static_cast<btConvexShape*>(self->shape.get()), btTransform(btQuaternion::getIdentity(), f),
                          btTransform(btQuaternion::getIdentity(), t), cb);
   if (!cb.hasHit() || !cb.collider) return false;
@@ -180,7 +203,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const Actor* a = ActorOf(proxy);
     if (!Solid(a) || a->bullet.get() == self) return false;
     if (a->object && OwnedBy(*a->object, owner)) return false;
-    return !(a->kind == Actor::Kind::kBody && !a->kinematic);
+    return !(a->kind == Actor::Kind::kBody && !a->kinematic) && Near(proxy, lo, hi);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -193,6 +216,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   }
   const btCollisionObject* self;
   const GameObject* owner;  // the capsule's object: what it carries never pushes it
+  btVector3 lo, hi;         // the capsule's own bounds where it is tested
   Vec3 push{0};
   float deepest = 0;
 };
@@ -205,6 +229,7 @@ Vec3 PhysicsWorld::Impl::RecoverFromPenetration(CharacterController& cc, Vec3 ce
   for (int i = 0; i < 4; ++i) {
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
     PenetrationCallback cb(object, &cc.gameObject());
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), cb.lo, cb.hi);
     world->contactTest(object, cb);
     if (cb.deepest < 1e-4f) break;
     // Several contacts can push the same way; never move further than the deepest one asks.

@@ -189,8 +189,8 @@ void PhysicsWorld::Impl::Create() {
 
 void PhysicsWorld::Impl::Destroy() {
   passed.clear();
-  for (auto& a : actors) RemoveFromBullet(*a);
-  actors.clear();
+  actors.ForEach([this](Actor& a) { RemoveFromBullet(a); });
+  actors.Clear();
   placedBy.clear();
   world.reset();
   solver.reset();
@@ -198,18 +198,18 @@ void PhysicsWorld::Impl::Destroy() {
   dispatcher.reset();
   config.reset();
   // Components normally left with their scene; anything still alive starts over.
-  for (Collider* c : knownColliders) {
-    delete c->internal;
-    c->internal = nullptr;
-  }
-  for (Rigidbody* b : knownBodies) {
-    delete b->internal;
-    b->internal = nullptr;
-  }
-  knownColliders.clear();
-  knownBodies.clear();
-  colliders.clear();
-  bodies.clear();
+  knownColliders.ForEach([](Collider& c) {
+    delete c.internal;
+    c.internal = nullptr;
+  });
+  knownBodies.ForEach([](Rigidbody& b) {
+    delete b.internal;
+    b.internal = nullptr;
+  });
+  knownColliders.Clear();
+  knownBodies.Clear();
+  colliders.Clear();
+  bodies.Clear();
   contacts.clear();
   events.clear();
   hits.clear();
@@ -226,6 +226,11 @@ void PhysicsWorld::Impl::Destroy() {
 void PhysicsWorld::Impl::Prepare() {
   if (!services.hasScene()) return;
   if (!world) Create();
+  actors.Squeeze();
+  colliders.Squeeze();
+  bodies.Squeeze();
+  knownColliders.Squeeze();
+  knownBodies.Squeeze();
   if (!settingsRead) {
     settingsRead = true;
     const auto& settings = services.scene().settings();
@@ -254,7 +259,7 @@ Collider::Internal& PhysicsWorld::Impl::StateOf(Collider& c) {
     c.internal->id = nextId++;
     c.internal->character = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.internal->standsAlone = c.internal->character || dynamic_cast<MeshCollider*>(&c) != nullptr;
-    knownColliders.push_back(&c);
+    knownColliders.Add(&c);
   }
   return *c.internal;
 }
@@ -263,7 +268,7 @@ Rigidbody::Internal& PhysicsWorld::Impl::StateOf(Rigidbody& b) {
   if (!b.internal) {
     b.internal = new Rigidbody::Internal;
     b.internal->world = this;
-    knownBodies.push_back(&b);
+    knownBodies.Add(&b);
   }
   return *b.internal;
 }
@@ -273,14 +278,14 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (s.inWorld) return;
   s.inWorld = true;
   s.actor = nullptr;
-  colliders.push_back(&c);
+  colliders.Add(&c);
   dirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (!c.internal || !c.internal->inWorld) return;
   c.internal->inWorld = false;
-  colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+  colliders.Remove(&c);
   DetachFromActor(c);
   // Its contacts stay until the next step: back by then, it reports nothing new; still gone, the
   // pair is dropped without an exit.
@@ -299,7 +304,7 @@ void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
     if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
   for (QueuedHit& h : deliveringHits)
     if (hitOf(h)) h.hit.controller = nullptr;
-  knownColliders.erase(std::remove(knownColliders.begin(), knownColliders.end(), &c), knownColliders.end());
+  knownColliders.Remove(&c);
   delete c.internal;
   c.internal = nullptr;
 }
@@ -308,14 +313,14 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   auto& s = StateOf(b);
   if (s.inWorld) return;
   s.inWorld = true;
-  bodies.push_back(&b);
+  bodies.Add(&b);
   auto actor = std::make_unique<Actor>();
   actor->kind = Actor::Kind::kBody;
   actor->object = &b.gameObject();
   actor->body = &b;
   actor->rebuild = true;
   s.actor = actor.get();
-  actors.push_back(std::move(actor));
+  actors.Add(std::move(actor));
   Track(*s.actor);
   // Colliders already in the world that now belong to this body move over to it; only its own
   // subtree can hold them.
@@ -334,10 +339,11 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!b.internal || !b.internal->inWorld) return;
   b.internal->inWorld = false;
-  bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
+  bodies.Remove(&b);
   std::vector<Actor*> gone;
-  for (auto& a : actors)
-    if (a->body == &b) gone.push_back(a.get());
+  actors.ForEach([&](Actor& a) {
+    if (a.body == &b) gone.push_back(&a);
+  });
   for (Actor* a : gone) DestroyActor(a);
   b.internal->actor = nullptr;
   dirty = true;
@@ -346,7 +352,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
 void PhysicsWorld::Impl::ForgetBody(Rigidbody& b) {
   if (!b.internal) return;
   RemoveBody(b);
-  knownBodies.erase(std::remove(knownBodies.begin(), knownBodies.end(), &b), knownBodies.end());
+  knownBodies.Remove(&b);
   delete b.internal;
   b.internal = nullptr;
 }
@@ -379,8 +385,7 @@ void PhysicsWorld::Impl::DestroyActor(Actor* a) {
       if (c->internal->inWorld) dirty = true;  // placed again on its own
     }
   if (a->kind == Actor::Kind::kBody && a->body->internal && a->body->internal->actor == a) a->body->internal->actor = nullptr;
-  actors.erase(std::remove_if(actors.begin(), actors.end(), [a](const std::unique_ptr<Actor>& p) { return p.get() == a; }),
-               actors.end());
+  actors.Remove(a);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -395,10 +400,10 @@ Rigidbody* PhysicsWorld::Impl::OwnerBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::PlacePending() {
-  for (std::size_t i = 0; i < colliders.size(); ++i)
-    if (!colliders[i]->internal->actor) PlaceCollider(*colliders[i]);
-  for (std::size_t i = 0; i < actors.size(); ++i)
-    if (actors[i]->kind == Actor::Kind::kBody && actors[i]->rebuild) BuildBody(*actors[i]);
+  for (std::size_t i = 0; i < colliders.span(); ++i)
+    if (Collider* c = colliders[i]; c && !c->internal->actor) PlaceCollider(*c);
+  for (std::size_t i = 0; i < actors.span(); ++i)
+    if (Actor* a = actors[i].get(); a && a->kind == Actor::Kind::kBody && a->rebuild) BuildBody(*a);
 }
 
 void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
@@ -420,10 +425,11 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
   } else {
     actor->kind = Actor::Kind::kStatic;
   }
-  c.internal->actor = actor.get();
-  actors.push_back(std::move(actor));
-  Track(*actors.back());
-  BuildSingle(*actors.back());
+  Actor& placed = *actor;
+  c.internal->actor = &placed;
+  actors.Add(std::move(actor));
+  Track(placed);
+  BuildSingle(placed);
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(Collider& c, Vec3 scale, Actor& owner) {
@@ -593,15 +599,15 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
 }
 
 void PhysicsWorld::Impl::CheckBodySettings() {
-  for (Rigidbody* b : bodies) {
-    const auto& s = *b->internal;
-    if (!s.actor || s.actor->rebuild) continue;
-    if (s.appliedMass != b->mass || s.appliedKinematic != b->isKinematic || s.appliedGravity != b->useGravity ||
-        s.appliedDrag != b->drag || s.appliedAngularDrag != b->angularDrag) {
+  bodies.ForEach([this](Rigidbody& b) {
+    const auto& s = *b.internal;
+    if (!s.actor || s.actor->rebuild) return;
+    if (s.appliedMass != b.mass || s.appliedKinematic != b.isKinematic || s.appliedGravity != b.useGravity ||
+        s.appliedDrag != b.drag || s.appliedAngularDrag != b.angularDrag) {
       s.actor->rebuild = true;
       dirty = true;
     }
-  }
+  });
 }
 
 void PhysicsWorld::Impl::AddToBullet(Actor& a) {
@@ -617,13 +623,43 @@ void PhysicsWorld::Impl::AddToBullet(Actor& a) {
   }
   if (a.kind != Actor::Kind::kStatic) world->AddMover(a.bullet.get());
   a.inBullet = true;
+  Changed(a, a.bullet->getWorldTransform());
+}
+
+void PhysicsWorld::Impl::Changed(const Actor& a, const btTransform& t, const btTransform* also) {
+  Change& c = changes[revision % kChangeLog];
   ++revision;
+  c.revision = revision;
+  c.actor = &a;
+  const btCollisionShape* shape = a.bullet ? a.bullet->getCollisionShape() : nullptr;
+  if (!shape) {  // bounds unknown: everywhere
+    c.lo.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    c.hi.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    return;
+  }
+  shape->getAabb(t, c.lo, c.hi);
+  if (also) {
+    btVector3 lo, hi;
+    shape->getAabb(*also, lo, hi);
+    c.lo.setMin(lo);
+    c.hi.setMax(hi);
+  }
+}
+
+bool PhysicsWorld::Impl::ChangedNear(std::uint64_t since, const Actor* self, const btVector3& lo, const btVector3& hi) const {
+  if (since > revision) return true;
+  if (revision - since > kChangeLog) return true;
+  for (std::uint64_t r = since + 1; r <= revision; ++r) {
+    const Change& c = changes[(r - 1) % kChangeLog];
+    if (c.actor != self && TestAabbAgainstAabb2(lo, hi, c.lo, c.hi)) return true;
+  }
+  return false;
 }
 
 void PhysicsWorld::Impl::RemoveFromBullet(Actor& a) {
   if (!a.inBullet || !world) return;
   if (a.kind != Actor::Kind::kStatic) world->RemoveMover(a.bullet.get());
-  ++revision;
+  Changed(a, a.bullet->getWorldTransform());
   if (auto* body = a.rigidBody())
     world->removeRigidBody(body);
   else
@@ -668,14 +704,14 @@ void PhysicsWorld::Impl::Untrack(Actor& a) {
 
 // Colliders re-parented onto or off a body are placed again.
 void PhysicsWorld::Impl::ResolveOwners() {
-  for (Collider* c : colliders) {
-    Actor* a = c->internal->actor;
-    if (!a || a->kind == Actor::Kind::kCharacter) continue;
-    if (OwnerBody(*c) != a->body) {
-      DetachFromActor(*c);
+  colliders.ForEach([this](Collider& c) {
+    Actor* a = c.internal->actor;
+    if (!a || a->kind == Actor::Kind::kCharacter) return;
+    if (OwnerBody(c) != a->body) {
+      DetachFromActor(c);
       dirty = true;
     }
-  }
+  });
 }
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
@@ -729,7 +765,8 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     return;
   }
   const btTransform t(ToBt(rotation), ToBt(position));
-  ++revision;
+  const btTransform was = a.bullet->getWorldTransform();
+  Changed(a, t, &was);
   if (a.inBullet && a.kind != Actor::Kind::kTrigger)
     SweepTriggers(a, btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition)), t);
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
@@ -768,6 +805,12 @@ struct WakeCallback : btBroadphaseAabbCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
+  // Only sleeping dynamic bodies are woken: with none asleep, the tree search finds nothing to do.
+  bool anyAsleep = false;
+  const auto& movers = world->getNonStaticRigidBodies();
+  for (int i = 0; i < movers.size() && !anyAsleep; ++i)
+    anyAsleep = !movers[i]->isStaticOrKinematicObject() && !movers[i]->isActive();
+  if (!anyAsleep) return;
   WakeCallback cb;
   moved.getCollisionShape()->getAabb(moved.getWorldTransform(), cb.lo, cb.hi);
   const btVector3 margin(0.5f, 0.5f, 0.5f);
@@ -778,18 +821,19 @@ void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
 
 void PhysicsWorld::Impl::WriteBackBodies() {
   // Triggers carried by the bodies follow them at the next sync: their objects are marked moved.
-  for (Rigidbody* rb : bodies) {
-    Actor* a = rb->internal->actor;
+  bodies.ForEach([this](Rigidbody& rb) {
+    Actor* a = rb.internal->actor;
     btRigidBody* body = a ? a->rigidBody() : nullptr;
-    if (!body || a->kinematic || !a->inBullet || !body->isActive()) continue;
-    ++revision;
+    if (!body || a->kinematic || !a->inBullet || !body->isActive()) return;
     const btTransform& t = body->getWorldTransform();
+    const btTransform was(ToBt(a->placedRotation), ToBt(a->placedPosition));
+    Changed(*a, t, &was);
     Transform& tr = a->object->transform();
     tr.SetPosition(ToVec(t.getOrigin()));
     tr.SetRotation(ToQuat(t.getRotation()));
     a->placedPosition = tr.position();
     a->placedRotation = tr.rotation();
-  }
+  });
 }
 
 // --- Contacts and events -------------------------------------------------------------------------

@@ -73,9 +73,10 @@ GameObject* Input::RaycastUi(Services& services, Vec2 screenPoint) const {
   if (!services.hasScene()) return nullptr;
   GameObject* best = nullptr;
   int bestOrder = 0;
-  for (GameObject* root : services.scene().AllObjects()) {
-    auto* canvas = root->GetComponent<Canvas>();
-    if (!canvas || !root->activeInHierarchy() || root->parent()) continue;
+  services.scene().ForEachObject([&](GameObject& o) {
+    GameObject* root = &o;
+    auto* canvas = root->parent() ? nullptr : root->GetComponent<Canvas>();
+    if (!canvas || !root->activeInHierarchy()) return;
     const float s = CanvasScale(*canvas, screenSize_);
     const Vec2 p = screenPoint / s;
     UiRect full{0, 0, screenSize_.x / s, screenSize_.y / s};
@@ -85,7 +86,7 @@ GameObject* Input::RaycastUi(Services& services, Vec2 screenPoint) const {
       best = top;
       bestOrder = canvas->sortingOrder;
     }
-  }
+  });
   return best;
 }
 

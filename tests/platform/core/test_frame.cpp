@@ -208,6 +208,29 @@ TEST_F(FrameTest, ComponentsSwitchedDuringAPhaseJoinOrLeaveThatSameWalk) {
   }
 }
 
+// One that joins before the walk's position (switched on by a later component, after an earlier frame
+// dropped it from the list) waits for the next walk; the walk neither repeats nor skips anyone.
+TEST_F(FrameTest, AComponentSwitchedOnBehindTheWalkWaitsForTheNextFrame) {
+  h.Scene(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+              {"name": "B", "components": [{"type": "Probe", "label": "b"}]},
+              {"name": "C", "components": [{"type": "Switcher", "label": "c", "on": "B"}]},
+              {"name": "D", "components": [{"type": "Probe", "label": "d"}]}])");
+  h.Frame(0.01f);
+  h.Component<Probe>("B").SetEnabled(false);
+  h.Frame(0.01f);
+  h.Component<Switcher>("C").armed = true;
+  auto updates = [&] {
+    gCalls.clear();
+    h.Frame(0.01f);
+    std::vector<std::string> out;
+    for (auto& call : gCalls)
+      if (call.ends_with(".Update")) out.push_back(call);
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 // Agents advance between Update and OnGUI: Update sees where the last frame left them.
 TEST_F(FrameTest, NavigationAgentsMoveAfterUpdateAndBeforeOnGUI) {
   h.SceneFile(FixturePath("navigation/wall_room.json"));

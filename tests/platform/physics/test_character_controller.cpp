@@ -64,6 +64,33 @@ TEST_F(PhysicsTest, StandingStillKeepsReportingTheGroundAndNoticesAtOnceWhenItGo
   EXPECT_NEAR(Pos("Player").y, 0.9f, 0.02f) << "down on the floor";
 }
 
+// The remembered move survives changes far away, however many, and never one beside it: here the
+// plate goes in the same step as far boxes move (fewer, and more, than the world keeps a log of).
+TEST_F(PhysicsTest, StandingStillNoticesAChangeBesideItAmongManyFarAway) {
+  for (int movers : {0, 3, 100}) {
+    std::string scene = "[" + Floor() + R"(, {"name": "Plate", "position": [0, 0.25, 0], "components": [{"type": "BoxCollider", "size": [2, 0.5, 2]}]})";
+    for (int i = 0; i < movers; ++i)
+      scene += R"(, {"name": "Far", "position": )" + Vec({40.0f + static_cast<float>(i % 10), 0.5f, static_cast<float>(i / 10)}) +
+               R"(, "components": [{"type": "BoxCollider"}]})";
+    Load(scene + "," + Player({0, 1.4f, 0}) + "]");
+    Probe("Player").walk = {0, -1, 0};
+    Steps(50);
+    const float standing = Pos("Player").y;
+    ASSERT_NEAR(standing, 1.4f, 0.02f) << movers;
+    for (int step = 0; step < 3; ++step) {
+      for (GameObject* far : engine().scene().AllObjects())
+        if (far->name() == "Far") far->transform().Translate({0, 0, 0.01f});
+      Steps(1);
+      EXPECT_EQ(Pos("Player").y, standing) << movers << " far changes leave the answer as it was";
+    }
+    for (GameObject* far : engine().scene().AllObjects())
+      if (far->name() == "Far") far->transform().Translate({0, 0, 0.01f});
+    Get("Plate").transform().SetPosition({5, 0.25f, 0});
+    Steps(1);
+    EXPECT_LT(Pos("Player").y, standing - 1e-3f) << movers << " the plate's going is seen at once";
+  }
+}
+
 TEST_F(PhysicsTest, SlopesBelowTheLimitAreWalkedAtFullSpeedAndSteeperOnesBlock) {
   struct Case {
     float degrees;
