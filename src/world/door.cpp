@@ -105,6 +105,8 @@ void DoorGame2::OpenClose() { ToggleLikeDoor(typeGO); }
 
 // --- DoorSafe ------------------------------------------------------------------------------------
 
+const char* DoorSafe::Needs() const { return item::Screwdriver; }
+
 bool DoorSafe::MayPress() {
   if (!PlayerInReach()) return false;
   if (VariblesGlobal::SelectObject == item::Screwdriver) return true;
@@ -121,6 +123,8 @@ void DoorSafe::OpenClose() {
 }
 
 // --- DoorReshetka --------------------------------------------------------------------------------
+
+const char* DoorReshetka::Needs() const { return item::Crowbar; }
 
 bool DoorReshetka::MayPress() {
   if (!PlayerInReach()) return false;

@@ -17,11 +17,11 @@ void Input::QueueWorldPress(GameObject& object, const WorldPointerEvent& event) 
 void Input::QueueWorldRelease(const WorldPointerEvent& event) {
   queue_.push_back({Event::kWorldRelease, {}, event.pointerId, event.position, event.overUi, event.selected});
 }
-void Input::QueuePointerDown(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerDown, {}, pointerId, position});
+void Input::QueuePointerDown(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerDown, {}, pointerId, position, {}, {}, world});
 }
-void Input::QueuePointerUp(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerUp, {}, pointerId, position});
+void Input::QueuePointerUp(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerUp, {}, pointerId, position, {}, {}, world});
 }
 
 void Input::Route(Services& services) {
@@ -31,8 +31,8 @@ void Input::Route(Services& services) {
     switch (e.kind) {
       case Event::kWorldPress: WorldPress(e.object.get(), e.world()); break;
       case Event::kWorldRelease: WorldRelease(e.world()); break;
-      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position); break;
-      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position); break;
+      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position, e.reachesWorld); break;
+      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position, e.reachesWorld); break;
     }
   }
 }
@@ -121,7 +121,7 @@ bool IsWithin(GameObject* hit, GameObject* target) {
 }
 }  // namespace
 
-void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
+void Input::PointerDown(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   GameObject* target = PressTarget(hit);
@@ -135,10 +135,10 @@ void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  WorldPress(RaycastWorld(services, position), {pointerId, position, hit, selected_.get()});
+  if (world) WorldPress(RaycastWorld(services, position), {pointerId, position, hit, selected_.get()});
 }
 
-void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
+void Input::PointerUp(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   for (std::size_t i = 0; i < uiPresses_.size(); ++i) {
@@ -153,7 +153,7 @@ void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
     }
     break;
   }
-  WorldRelease({pointerId, position, hit, selected_.get()});
+  if (world) WorldRelease({pointerId, position, hit, selected_.get()});
 }
 
 }  // namespace cw

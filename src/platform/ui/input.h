@@ -45,9 +45,10 @@ class Input {
   // the event says where the finger was and what of the UI it was over (nothing, unless given).
   void QueueWorldPress(GameObject& object, const WorldPointerEvent& event = {});
   void QueueWorldRelease(const WorldPointerEvent& event = {});
-  // Front-end pointer events at a screen point (pixels, origin bottom-left).
-  void QueuePointerDown(int pointerId, Vec2 position);
-  void QueuePointerUp(int pointerId, Vec2 position);
+  // Front-end pointer events at a screen point (pixels, origin bottom-left). A pointer with
+  // `world` false reaches only the UI: it raises no world press or release.
+  void QueuePointerDown(int pointerId, Vec2 position, bool world = true);
+  void QueuePointerUp(int pointerId, Vec2 position, bool world = true);
 
   // The frame's input phase.
   void Route(Services& services);
@@ -67,6 +68,7 @@ class Input {
     int pointerId = 0;
     Vec2 position{0, 0};
     ObjectRef overUi, selected;  // of a queued world event
+    bool reachesWorld = true;    // of a pointer event
     WorldPointerEvent world() const { return {pointerId, position, overUi.get(), selected.get()}; }
   };
   std::vector<Touch> touches_;
@@ -81,8 +83,8 @@ class Input {
   };
   std::vector<Press> uiPresses_;
   Vec2 screenSize_{1920, 1080};
-  void PointerDown(Services& services, int pointerId, Vec2 position);
-  void PointerUp(Services& services, int pointerId, Vec2 position);
+  void PointerDown(Services& services, int pointerId, Vec2 position, bool world);
+  void PointerUp(Services& services, int pointerId, Vec2 position, bool world);
   void WorldPress(GameObject* object, const WorldPointerEvent& event);
   void WorldRelease(const WorldPointerEvent& event);
 };
