@@ -72,8 +72,8 @@ void BM_PhysicsStepCratesAndAgents(benchmark::State& state) {
     for (GameObject* a : room.agents) a->transform().Translate({0, 0, dz});
     if (step % 100 == 0)
       for (GameObject* c : room.crates) c->GetComponent<Rigidbody>()->SetVelocity({0, 4, 1});
-    physics.Step(0.02f);
-    physics.DeliverEvents();
+    WorldFrame::Step(physics, 0.02f);
+    WorldFrame::DeliverEvents(physics);
     ++step;
   }
   state.SetItemsProcessed(state.iterations() * (kCrates + kAgents));
@@ -83,7 +83,7 @@ BENCHMARK(BM_PhysicsStepCratesAndAgents);
 void BM_PhysicsRaycastAcrossTheRoom(benchmark::State& state) {
   Room room;
   PhysicsWorld& physics = room.driver->engine().physics();
-  for (int i = 0; i < 100; ++i) physics.Step(0.02f);
+  for (int i = 0; i < 100; ++i) WorldFrame::Step(physics, 0.02f);
   int i = 0;
   for (auto _ : state) {
     RaycastHit hit;

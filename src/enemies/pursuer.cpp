@@ -5,6 +5,7 @@
 
 #include "common/animator_flags.h"
 #include "common/countdown.h"
+#include "common/rig.h"
 #include "common/sound.h"
 #include "platform/media.h"
 #include "platform/navigation.h"
@@ -60,10 +61,10 @@ void Pursuer::TakeOwnParts() {
 }
 
 void Pursuer::FindPlayerAndCamera() {
-  Player = FindNamed("FPSController");
+  Player = FindNamed(rig::Player);
   CameraGrandMA = FindNamed(config_.catchCamera);
   // The sight ray only ever sees a collider tagged "PlayerHead"; without one it sees nobody.
-  if (!engine().FindWithTag("PlayerHead")) LogOnce("no sight target tagged \"PlayerHead\"; it will never see the player");
+  if (!engine().FindWithTag(rig::Head)) LogOnce("no sight target tagged \"PlayerHead\"; it will never see the player");
 }
 
 void Pursuer::CaptureCatchCamera() {
@@ -112,7 +113,7 @@ void Pursuer::PauseHold() {
 void Pursuer::SightTest() {
   GameObject* player = Player.get();
   if (!player) {
-    Missing("FPSController");
+    Missing(rig::Player);
     return;
   }
   const Vec3 g = position();
@@ -128,7 +129,7 @@ void Pursuer::SightTest() {
   RaycastHit hit;
   const float reach = Distance(eye, head) + kHeadMargin;
   if (!engine().physics().Raycast(eye, head - eye, reach, hit, kDefaultRaycastLayers, &gameObject())) return;
-  if (hit.tag != "PlayerHead") return;
+  if (hit.tag != rig::Head) return;
   // Seen.
   if (config_.seenSpeed && navMeshAgent) navMeshAgent->speed = *config_.seenSpeed;
   *config_.sightFlag = 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/rig.h"
 #include "headless/fingers.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
@@ -16,7 +17,7 @@
 namespace cw {
 
 FixedJoystick& SceneJoystick(Engine& e) {
-  GameObject* o = e.Find("Fixed Joystick");
+  GameObject* o = e.Find(rig::Joystick);
   FixedJoystick* j = o ? o->GetComponent<FixedJoystick>() : nullptr;
   if (!j) throw std::runtime_error("no active \"Fixed Joystick\" with a joystick in this scene");
   return *j;
@@ -47,7 +48,7 @@ void Autopilot::LiftLook(Fingers& fingers) {
 bool Autopilot::Stop(Engine& e, Fingers& fingers, const std::string& why) {
   walking_ = false;
   LiftLook(fingers);
-  if (GameObject* j = e.Find("Fixed Joystick"))
+  if (GameObject* j = e.Find(rig::Joystick))
     if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
   if (!why.empty()) e.Log(where_ + "walkto " + target_ + ": " + why);
   return false;
@@ -81,7 +82,7 @@ bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
   // A walk into a finish that changes the scene is over with it.
   if (scene_.empty()) scene_ = e.activeSceneName();
   if (e.activeSceneName() != scene_) return Stop(e, fingers, "");
-  GameObject* player = e.Find("FPSController");
+  GameObject* player = e.Find(rig::Player);
   GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target_) : nullptr;
   if (!player || !goal) return GiveUp(e, fingers, "no player rig or no object to walk to");
   const Vec3 from = player->transform().position();

@@ -61,13 +61,13 @@ const std::vector<VerbSpec>& ScriptVerbs() {
 }
 
 namespace {
-std::unique_ptr<Engine> MakeEngine(const RunOptions& options) {
+std::unique_ptr<RunningEngine> MakeEngine(const RunOptions& options) {
   if (options.freshProcess) ResetClassFields();
   EngineConfig config;
   config.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seed;
-  return std::make_unique<Engine>(options.registry ? *options.registry : GameRegistry(), config);
+  return std::make_unique<RunningEngine>(options.registry ? *options.registry : GameRegistry(), config);
 }
 }  // namespace
 
@@ -204,12 +204,6 @@ bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
   return actual == expected;
 }
 
-// A scripted world press stands for a camera ray that hit the object: no finger is over the UI and
-// nothing is selected, whatever the last finger left behind.
-void ClearPointerState(Input& input) {
-  input.SetPointerOverUi(false);
-  input.SetSelectedGameObject(nullptr);
-}
 }  // namespace
 
 void HeadlessDriver::Click(const ScriptStep& step) {
@@ -233,12 +227,10 @@ void HeadlessDriver::Call(const ScriptStep& step) {
 
 void HeadlessDriver::Press(const ScriptStep& step) {
   GameObject& o = *Require(*engine_, step.args[0], step);
-  ClearPointerState(engine_->input());
   engine_->input().QueueWorldPress(o);
 }
 
 void HeadlessDriver::Release(const ScriptStep&) {
-  ClearPointerState(engine_->input());
   engine_->input().QueueWorldRelease();
 }
 
@@ -247,7 +239,6 @@ void HeadlessDriver::Tap(const ScriptStep& step) {
   const float releaseAt = engine_->time() + 0.1f;
   perFrame_.push_back([releaseAt](HeadlessDriver& d, float) {
     if (d.engine().time() + 1e-6f < releaseAt) return true;
-    ClearPointerState(d.engine().input());
     d.engine().input().QueueWorldRelease();
     return false;
   });
@@ -267,12 +258,10 @@ void HeadlessDriver::TapEach(const ScriptStep& step) {
     Input& input = d.engine().input();
     const float now = d.engine().time() + 1e-6f;
     if (pressed && now >= start + 0.5f * (next - 1) + 0.1f) {
-      ClearPointerState(input);
       input.QueueWorldRelease();
       pressed = false;
     }
     if (!pressed && next < keys.size() && now >= start + 0.5f * next) {
-      ClearPointerState(input);
       input.QueueWorldPress(*keys[next++]);
       pressed = true;
     }

@@ -17,7 +17,7 @@
 
 #include "headless/fingers.h"
 #include "headless/script.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/running_engine.h"
 
 namespace cw {
 
@@ -54,7 +54,7 @@ class HeadlessDriver {
   explicit HeadlessDriver(RunOptions options = {});
   ~HeadlessDriver();
 
-  Engine& engine() { return *engine_; }
+  RunningEngine& engine() { return *engine_; }
   // The options' preferences are stored just before the first scene loads, once the journal
   // and its listener are attached, so a failed write is seen.
   void LoadScene(const std::string& name) {
@@ -119,7 +119,7 @@ class HeadlessDriver {
   void ApplyPrefs();
 
   RunOptions options_;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<RunningEngine> engine_;
   Fingers fingers_;
   std::optional<int> scriptFinger_;  // the finger of touch/drag/untouch
   bool prefsApplied_ = false;

@@ -1,5 +1,6 @@
 #include "items/pickup.h"
 
+#include "common/rig.h"
 #include "items/item_table.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -57,12 +58,12 @@ meat::meat() : PickUp(kMeat) {}
 WoodGM::WoodGM() : PickUp(kWoodGM) {}
 Gvozi::Gvozi() : PickUp(kGvozi) {}
 
-void PickUp::Start() { Player = engine().Find("FPSController"); }
+void PickUp::Start() { Player = engine().Find(rig::Player); }
 
-void PickUp::OnMouseDown() { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
+void PickUp::OnMouseDown(const WorldPointerEvent& event) { config_.tap.Press(engine(), Player.get(), transform(), clickTime); }
 
-void PickUp::OnMouseUp() {
-  if (config_.tap.Release(engine(), Player.get(), transform(), clickTime, &ClickUI)) TakeObject();
+void PickUp::OnMouseUp(const WorldPointerEvent& event) {
+  if (config_.tap.Release(engine(), event, Player.get(), transform(), clickTime, &ClickUI)) TakeObject();
 }
 
 void PickUp::TakeObject() {

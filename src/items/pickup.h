@@ -27,8 +27,8 @@ class PickUp : public Component {
   bool ClickUI = false;
 
   void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
+  void OnMouseUp(const WorldPointerEvent& event) override;
   // The effect of a completed tap; only the release calls it (and scripted calls).
   virtual void TakeObject();
 

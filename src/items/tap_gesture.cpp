@@ -8,10 +8,8 @@ bool WithinReach(const GameObject* player, const Transform& self, float reach) {
   return player && Distance(player->transform().position(), self.position()) <= reach;
 }
 
-bool ReleasedOnDropControl(Engine& engine) {
-  Input& input = engine.input();
-  GameObject* selected = input.currentSelectedGameObject();
-  return input.IsPointerOverGameObject() && selected && selected->name() == "IcoDropDown";
+bool ReleasedOnDropControl(const WorldPointerEvent& release) {
+  return release.overUi && release.selected && release.selected->name() == "IcoDropDown";
 }
 
 bool TapGesture::Press(Engine& engine, const GameObject* player, const Transform& self, float& clickTime) const {
@@ -20,9 +18,9 @@ bool TapGesture::Press(Engine& engine, const GameObject* player, const Transform
   return true;
 }
 
-bool TapGesture::Release(Engine& engine, const GameObject* player, const Transform& self, float clickTime,
-                         bool* clickUI) const {
-  const bool onDropControl = rules_.dropGuard && ReleasedOnDropControl(engine);
+bool TapGesture::Release(Engine& engine, const WorldPointerEvent& release, const GameObject* player,
+                         const Transform& self, float clickTime, bool* clickUI) const {
+  const bool onDropControl = rules_.dropGuard && ReleasedOnDropControl(release);
   if (clickUI) *clickUI = onDropControl;
   const bool quick = !rules_.timeLimit || engine.time() - clickTime <= *rules_.timeLimit;
   return quick && !onDropControl && WithinReach(player, self, rules_.reach);

@@ -23,8 +23,8 @@ struct TapRules {
 // Without a player nothing is within reach.
 bool WithinReach(const GameObject* player, const Transform& self, float reach);
 
-// The release is over the UI and the selected element is the drop control "IcoDropDown".
-bool ReleasedOnDropControl(Engine& engine);
+// The release was over the UI and the selected element is the drop control "IcoDropDown".
+bool ReleasedOnDropControl(const WorldPointerEvent& release);
 
 class TapGesture {
  public:
@@ -34,8 +34,8 @@ class TapGesture {
   // From OnMouseDown. Out of reach, an earlier stamp stays. True when it stamped.
   bool Press(Engine& engine, const GameObject* player, const Transform& self, float& clickTime) const;
   // From OnMouseUp. When clickUI is given it receives the drop-control test (false unless guarded).
-  bool Release(Engine& engine, const GameObject* player, const Transform& self, float clickTime,
-               bool* clickUI = nullptr) const;
+  bool Release(Engine& engine, const WorldPointerEvent& release, const GameObject* player, const Transform& self,
+               float clickTime, bool* clickUI = nullptr) const;
 
  private:
   TapRules rules_;

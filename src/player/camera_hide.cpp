@@ -1,6 +1,7 @@
 #include "player/camera_hide.h"
 
 #include "common/on_canvas.h"
+#include "common/rig.h"
 #include "common/sound.h"
 #include "platform/media.h"
 #include "platform/ui.h"
@@ -23,21 +24,21 @@ void SetCameraEnabled(GameObject* object, bool enabled) {
 }  // namespace
 
 void CameraHide::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   Cam = gameObject().GetComponent<Camera>();
   if (Cam) Cam->SetEnabled(false);
   else engine().Log("CameraHide on '" + gameObject().name() + "': no Camera on its object; hiding here shows no view");
 }
 
 // Beyond reach nothing happens; seen, the press only tells why and records nothing.
-void CameraHide::OnMouseDown() {
+void CameraHide::OnMouseDown(const WorldPointerEvent& event) {
   if (!WithinReach(Player.get(), transform(), kCabinetTap.rules().reach)) return;
   if (G::MaSee == 0 && G::PaSee == 0) kCabinetTap.Press(engine(), Player.get(), transform(), clickTime);
   else OpenHint(engine(), VariblesGlobalText::Text4);
 }
 
-void CameraHide::OnMouseUp() {
-  if (kCabinetTap.Release(engine(), Player.get(), transform(), clickTime)) HideMe();
+void CameraHide::OnMouseUp(const WorldPointerEvent& event) {
+  if (kCabinetTap.Release(engine(), event, Player.get(), transform(), clickTime)) HideMe();
 }
 
 void CameraHide::HideMe() {

@@ -23,8 +23,8 @@ class CameraHide : public Component {
   bool CallGrandMA = true;
 
   void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
+  void OnMouseUp(const WorldPointerEvent& event) override;
   void HideMe();
 
   static void Register(Registry& r);

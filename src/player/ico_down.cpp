@@ -1,5 +1,6 @@
 #include "player/ico_down.h"
 
+#include "common/rig.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "state/varibles_global.h"
@@ -16,7 +17,7 @@ void Raise(const ObjectRef& o, float dy) {
 }  // namespace
 
 void IcoDown::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   FPSimpulse = engine().Find("FPSimpulse");
   VariblesGlobal::PositionUP = PositionUP;
   icoUp = engine().Find("IcoUp");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/rig.h"
 #include "common/sound.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -18,7 +19,7 @@ constexpr float kShotForce = 1300;  // ordinary force mode, for one step
 }  // namespace
 
 void IcoShoot::Start() {
-  PlayerC = engine().Find("FirstPersonCharacter");
+  PlayerC = engine().Find(rig::Camera);
   BulletPos = engine().Find("BulletPos");
 }
 

@@ -1,6 +1,7 @@
 #include "player/move_script.h"
 
 #include "common/execution_order.h"
+#include "common/rig.h"
 #include "platform/engine.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
@@ -10,9 +11,9 @@
 namespace cw {
 
 void MoveScript::Start() {
-  MoveJoystick = engine().Find("Fixed Joystick");
+  MoveJoystick = engine().Find(rig::Joystick);
   JumpButton = engine().Find("JoyButton");
-  TouchField = engine().Find("TouchField");
+  TouchField = engine().Find(rig::LookField);
 }
 
 void MoveScript::Update() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/countdown.h"
+#include "common/rig.h"
 #include "platform/media.h"
 #include "platform/physics.h"
 #include "state/varibles_global.h"
@@ -19,7 +20,7 @@ const Color kBlack{0, 0, 0, 1};
 
 void PromoGame2::Start() {
   transform().SetPosition(transform().position() + Vec3(0, kRaise, 0));
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   GameObject* sphere = Need("PromoSphere");
   if (!sphere) return;
   PromoSphere = sphere;
@@ -92,7 +93,7 @@ void PromoGame2::LookUp(GameObject& sphere, float dt) {
 
 void CameraLadderDefaultPos::Start() {
   TP_ladder = Need("tp_ladder");
-  Player = Need("FPSController");
+  Player = Need(rig::Player);
   Ypos = transform().position().y;
 }
 
@@ -104,7 +105,7 @@ void CameraLadderDefaultPos::Update() {
   transform().SetPosition({p.x + Xpos, Ypos, p.z});
   if (!CountDownBelowZero(TimeLeft, dt)) return;
   GameObject* top = Still(TP_ladder, "tp_ladder");
-  GameObject* player = top ? Still(Player, "FPSController") : nullptr;
+  GameObject* player = top ? Still(Player, rig::Player) : nullptr;
   if (!player) return;
   // Off and on again around the move, so the capsule is placed, not swept, up there.
   auto* capsule = player->GetComponent<CharacterController>();

@@ -1,5 +1,6 @@
 #include "sequences/game2_finish_most.h"
 
+#include "common/rig.h"
 #include "platform/physics.h"
 #include "state/save_load_g.h"
 #include "state/varibles_global.h"
@@ -12,7 +13,7 @@ constexpr int kBridgeEnding = 1;
 }  // namespace
 
 // The volume has no mesh of its own to hide: the engine draws none for trigger volumes.
-void Game2FinishMost::Start() { Player = engine().Find("FPSController"); }
+void Game2FinishMost::Start() { Player = engine().Find(rig::Player); }
 
 void Game2FinishMost::OnTriggerEnter(Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;

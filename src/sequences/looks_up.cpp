@@ -1,5 +1,6 @@
 // What the endings, intros and bad ends look up in their scenes.
 #include "common/looks_up.h"
+#include "common/rig.h"
 
 namespace cw {
 
@@ -7,7 +8,7 @@ void AddSequencesLookUps(SceneContract& c) {
   const Creates loading{"UI/PanelLoad", "PanelLoad"};
   const Creates deathPanel{"UI/PanelDeath", "mPanelDead"};
   // Endings.
-  c.Add("Game2FinishMost", {.names = {"FPSController", "Canvas"}, .tags = {"Player"},
+  c.Add("Game2FinishMost", {.names = {rig::Player, "Canvas"}, .tags = {"Player"},
                             .creates = {loading, {"Sound/SoundComplete", ""}}});
   c.Add("CameraFinish", {.creates = {{"Sound/SoundBoxCrash", ""}, {"Sound/SoundBoxCrash2", ""}}});
   c.Add("Game2Canoe", {.names = {"SphereCanoe", "CameraCanoe", "CameraLookCanoe"}});
@@ -19,9 +20,9 @@ void AddSequencesLookUps(SceneContract& c) {
   // Intros and camera moves.
   c.Add("PromoStart", {.names = {"benchCushion782q1", "Canvas"}, .creates = {{"UI/CanvasBlack", "CanvasBlack"}}});
   c.Add("CanvasBlack", {.names = {"CanvasBlack"}, .creates = {{"UI/Chapter1", "Chapter1"}}});
-  c.Add("PromoGame2", {.names = {"FPSController", "PromoSphere", "PanelBlock", "Canvas"},
+  c.Add("PromoGame2", {.names = {rig::Player, "PromoSphere", "PanelBlock", "Canvas"},
                        .creates = {{"UI/Chapter2", "Chapter2"}}});
-  c.Add("CameraLadderDefaultPos", {.names = {"tp_ladder", "FPSController"}});
+  c.Add("CameraLadderDefaultPos", {.names = {"tp_ladder", rig::Player}});
   c.Add("CameraFilm", {.names = {"PromoSphere"}});
   // Bad ends.
   const std::vector<std::string> humanFlags = {"die", "search", "idle", "attack", "walk"};

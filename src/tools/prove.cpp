@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/rig.h"
 #include "headless/exit_codes.h"
 #include "headless/headless_driver.h"
 #include "headless/script.h"
@@ -238,7 +239,7 @@ class Planner {
     if (up_) {
       // Down again over the loft's edge by the ladder, to the ground a little beyond its foot.
       Add({"walkto", Foot(), "", "back down", [](Engine& e) {
-             GameObject* p = e.Find("FPSController");
+             GameObject* p = e.Find(rig::Player);
              return p && p->transform().position().y < 2.0f;
            }, 5});
       up_ = false;
@@ -296,7 +297,7 @@ class Planner {
       Add({"tap", brokenLadder_, "", "mended the ladder", Gone(brokenLadder_)});
     }
     Add({"climb", ladder_, "", "up the ladder", [](Engine& e) {
-           GameObject* p = e.Find("FPSController");
+           GameObject* p = e.Find(rig::Player);
            return p && p->transform().position().y > 3.0f;
          }, 15});
     climbed_ = up_ = true;
@@ -435,7 +436,7 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
     const auto& at = spots[kSpots[i].first];
     if (item && placement[i] >= 0 && placement[i] < static_cast<int>(at.size())) item->transform().SetPosition(at[placement[i]]);
   }
-  GameObject* player = e.Find("FPSController");
+  GameObject* player = e.Find(rig::Player);
   Vec3 start = player ? player->transform().position() : Vec3(0);
   if (auto* capsule = player ? player->GetComponent<CharacterController>() : nullptr) start.y -= capsule->height / 2 - 0.05f;
   Outcome out;
@@ -486,7 +487,7 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
         continue;
       }
       out.line = at + ex.what();
-      if (GameObject* p = e.Find("FPSController")) {
+      if (GameObject* p = e.Find(rig::Player)) {
         const Vec3 w = p->transform().position();
         char where[64];
         std::snprintf(where, sizeof where, " (the player at %.1f, %.1f, %.1f)", w.x, w.y, w.z);
@@ -538,7 +539,7 @@ PlacementResult ProvePlacement(const ProveOptions& options, const Placement& p, 
 }  // namespace
 
 std::vector<std::string> PlanEscape(Engine& engine, const std::string& escape, std::string& why) {
-  GameObject* player = engine.Find("FPSController");
+  GameObject* player = engine.Find(rig::Player);
   Vec3 start = player ? player->transform().position() : Vec3(0);
   if (auto* capsule = player ? player->GetComponent<CharacterController>() : nullptr) start.y -= capsule->height / 2 - 0.05f;
   std::vector<Action> plan;

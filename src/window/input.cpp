@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/rig.h"
 #include "platform/ui.h"
 #include "player/first_person_controller.h"
 #include "player/joystick.h"
@@ -120,7 +121,7 @@ void WindowInput::BeforeFrame(Engine& engine) {
 
   const auto held = [&](int i) { return keys_[i] ? 1.0f : 0.0f; };
   const Vec2 stick{held(0) - held(1), held(2) - held(3)};
-  GameObject* joystickObject = engine.Find("Fixed Joystick");
+  GameObject* joystickObject = engine.Find(rig::Joystick);
   if (auto* joystick = joystickObject ? joystickObject->GetComponent<FixedJoystick>() : nullptr) {
     if (stick != Vec2(0)) {
       joystick->SetInput(glm::normalize(stick));

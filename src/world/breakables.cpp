@@ -124,9 +124,9 @@ void ActionWood::Start() {
   if (set_wood) set_wood->SetActive(false);
 }
 
-void ActionWood::OnMouseDown() {
+void ActionWood::OnMouseDown(const WorldPointerEvent& event) {
   engine().Log("CLICK");
-  ToolTarget::OnMouseDown();
+  ToolTarget::OnMouseDown(event);
 }
 
 // The hole marker keeps its collider: the board lies on it.

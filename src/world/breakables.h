@@ -79,7 +79,7 @@ class ActionWood : public ToolTarget {
   ObjectRef set_wood;  // the board that covers the hole
   ActionWood();
   void Start() override;
-  void OnMouseDown() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
   void TakeObject() override;
 };
 

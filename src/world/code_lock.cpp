@@ -1,5 +1,6 @@
 #include "world/code_lock.h"
 
+#include "common/rig.h"
 #include "common/scene_lookup.h"
 #include "common/sound.h"
 #include "items/tap_gesture.h"
@@ -16,7 +17,7 @@ constexpr std::size_t kWindow = 4;
 
 // Every button switches the green lamp off, so a play scene always begins red.
 void CODE::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   PositionX = transform().position().x;
   CodeColorRed = FindOrLog(*this, "CodeColorRed");
   CodeColorGreen = FindOrLog(*this, "CodeColorGreen");
@@ -29,13 +30,13 @@ void CODE::SetPushedIn(bool in) {
   transform().SetPosition(p);
 }
 
-void CODE::OnMouseDown() {
+void CODE::OnMouseDown(const WorldPointerEvent& event) {
   if (kKeyTap.Press(engine(), Player.get(), transform(), clickTime)) SetPushedIn(true);
 }
 
 // A late release lets the key out without typing; one from beyond reach leaves it pushed in
 // until a later release.
-void CODE::OnMouseUp() {
+void CODE::OnMouseUp(const WorldPointerEvent& event) {
   if (engine().time() - clickTime > *kKeyTap.rules().timeLimit) {
     SetPushedIn(false);
     return;

@@ -27,8 +27,8 @@ class CODE : public Component {
   float clickTime = 0;
 
   void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
+  void OnMouseUp(const WorldPointerEvent& event) override;
   void TakeObject();
   static void Register(Registry& r);
 

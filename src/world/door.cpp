@@ -1,5 +1,6 @@
 #include "world/door.h"
 
+#include "common/rig.h"
 #include "common/scene_lookup.h"
 #include "common/sound.h"
 #include "items/item_table.h"
@@ -22,21 +23,21 @@ int AxisIndex(HingeAxis axis) { return axis == HingeAxis::kYaw ? 1 : 0; }
 // --- The shared tap and turn ---------------------------------------------------------------------
 
 void DoorBase::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   ClosedAngle() = transform().eulerAngles()[AxisIndex(rules_.axis)];
 }
 
 bool DoorBase::PlayerInReach() const { return WithinReach(Player.get(), transform(), kDoorTap.rules().reach); }
 
 // Without the player rig the tap does nothing at all, not even the locked sound.
-void DoorBase::OnMouseDown() {
+void DoorBase::OnMouseDown(const WorldPointerEvent& event) {
   if (!Player || !MayPress()) return;
   if (kDoorTap.Press(engine(), Player.get(), transform(), clickTime)) Pressed();
 }
 
-void DoorBase::OnMouseUp() {
+void DoorBase::OnMouseUp(const WorldPointerEvent& event) {
   if (!Player || !MayRelease()) return;
-  if (kDoorTap.Release(engine(), Player.get(), transform(), clickTime)) OpenClose();
+  if (kDoorTap.Release(engine(), event, Player.get(), transform(), clickTime)) OpenClose();
 }
 
 void DoorBase::Turn(bool opening) {

@@ -43,8 +43,8 @@ class DoorBase : public Component {
   float clickTime = 0;  // game clock of the last accepted press
 
   void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
+  void OnMouseUp(const WorldPointerEvent& event) override;
   void OnCollisionEnter(const Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;
 

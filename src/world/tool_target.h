@@ -24,8 +24,8 @@ class ToolTarget : public Component {
   float clickTime = 0;
 
   void Start() override;
-  void OnMouseDown() override;
-  void OnMouseUp() override;
+  void OnMouseDown(const WorldPointerEvent& event) override;
+  void OnMouseUp(const WorldPointerEvent& event) override;
   virtual void TakeObject() = 0;
   // The held item its tap asks for (nullptr: none), as a planner reads it.
   const char* tool() const { return rules_.tool; }

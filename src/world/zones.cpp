@@ -1,6 +1,7 @@
 #include "world/zones.h"
 
 #include "common/on_canvas.h"
+#include "common/rig.h"
 #include "common/scene_lookup.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -42,7 +43,7 @@ void game2PaTrigger::Reached(const Collider& other) {
 }
 
 void game2MostDeathTtrigger::Start() {
-  Player = engine().Find("FPSController");
+  Player = engine().Find(rig::Player);
   HideOwnMesh(*this);
 }
 

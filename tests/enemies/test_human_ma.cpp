@@ -2,6 +2,8 @@
 // her patrol. The grandpa and the dog run the same machine; their tests cover only what differs.
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "enemies/human_ma.h"
 #include "enemies/pursuer_scene.h"
@@ -313,41 +315,45 @@ TEST(GrannyFaults, WithoutSpawnPointTheCatchEndsWhereHeFell) {
   EXPECT_LT(Distance(h.Get("GrandMA").transform().position(), Vec3(0)), 0.2f) << "the rest of the respawn still runs";
 }
 
-TEST(GrannyFaults, WithoutPlayerHeadSheNeverSeesAndSaysSo) {
-  Harness h;
-  HouseScene scene;
-  scene.player = At(0, 1, 5);
-  scene.objects.push_back(Granny(At(0, 0, 0), 0));
-  h.Scene(scene.Text());
-  h.Get("PlayerHead").SetTag("Untagged");
-  h.Seconds(1);
-  EXPECT_EQ(G::MaSee, 0);
-  EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': no sight target tagged \"PlayerHead\"; it will never see the player"), 1);
-}
-
-TEST(GrannyFaults, OffTheNavmeshSheStaysPutAndSaysSo) {
-  Harness h;
-  G::GameMode = 0;
-  HouseScene scene;
-  scene.objects.push_back(Granny(At(0, 30, 0), 0));
-  h.Scene(scene.Text());
-  HumanMa::PositionGo = Vec3(10, 0, 10);
-  h.Seconds(2);
-  EXPECT_EQ(h.Get("GrandMA").transform().position(), Vec3(0, 30, 0));
-  EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': no navmesh under it; it stays where it stands"), 1);
-}
-
-TEST(GrannyFaults, NonFiniteGoalNeverReachesTheNavmesh) {
-  Harness h;
-  G::GameMode = 0;
-  HouseScene scene;
-  scene.objects.push_back(Granny(At(0, 0, 0), 0));
-  h.Scene(scene.Text());
-  h.Frame();
-  HumanMa::PositionGo = Vec3(std::nanf(""), 0, 3);
-  h.Seconds(6);  // past the search her first frame started
-  EXPECT_TRUE(IsFinite(h.Get("GrandMA").transform().position()));
-  EXPECT_EQ(h.Count("log", "text", "HumanMa on 'GrandMA': a non-finite goal was refused; it keeps its last destination"), 1);
+// A fault in her surroundings: she says so once and nothing breaks.
+TEST(GrannyFaults, AFaultIsLoggedOnceAndSheStaysSound) {
+  struct Case {
+    const char* label;
+    Vec3 granny;
+    std::optional<Vec3> player;
+    std::function<void(Harness&)> fault;  // after the scene has loaded
+    float seconds;
+    const char* line;
+    std::function<void(Harness&)> check;
+  } cases[] = {
+      {"without PlayerHead she never sees", Vec3(0), Vec3(0, 1, 5), [](Harness& h) { h.Get("PlayerHead").SetTag("Untagged"); },
+       1, "no sight target tagged \"PlayerHead\"; it will never see the player",
+       [](Harness&) { EXPECT_EQ(G::MaSee, 0); }},
+      {"off the navmesh she stays put", Vec3(0, 30, 0), std::nullopt,
+       [](Harness&) { HumanMa::PositionGo = Vec3(10, 0, 10); }, 2, "no navmesh under it; it stays where it stands",
+       [](Harness& h) { EXPECT_EQ(h.Get("GrandMA").transform().position(), Vec3(0, 30, 0)); }},
+      {"a non-finite goal never reaches the navmesh", Vec3(0), std::nullopt,
+       [](Harness& h) {
+         h.Frame();
+         HumanMa::PositionGo = Vec3(std::nanf(""), 0, 3);
+       },
+       6,  // past the search her first frame started
+       "a non-finite goal was refused; it keeps its last destination",
+       [](Harness& h) { EXPECT_TRUE(IsFinite(h.Get("GrandMA").transform().position())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Harness h;
+    if (!c.player) G::GameMode = 0;
+    HouseScene scene;
+    if (c.player) scene.player = At(c.player->x, c.player->y, c.player->z);
+    scene.objects.push_back(Granny(At(c.granny.x, c.granny.y, c.granny.z), 0));
+    h.Scene(scene.Text());
+    c.fault(h);
+    h.Seconds(c.seconds);
+    c.check(h);
+    EXPECT_EQ(h.Count("log", "text", std::string("HumanMa on 'GrandMA': ") + c.line), 1);
+  }
 }
 
 }  // namespace

@@ -36,13 +36,14 @@ class PickUpTest : public ::testing::Test {
     h.Get("FPSController").transform().SetPosition(p - Vec3(0, 0, distance));
   }
   // A press routed in one frame and its release `frames` frames later.
-  void PressRelease(const std::string& object, float pressAt, float releaseAt, int frames) {
+  void PressRelease(const std::string& object, float pressAt, float releaseAt, int frames,
+                    const WorldPointerEvent& release = {}) {
     PlaceAt(object, pressAt);
     h.Press(object);
     h.Frame(kDt);
     PlaceAt(object, releaseAt);
     h.Frames(frames - 1, kDt);
-    h.Release();
+    h.Release(release);
     h.Frame(kDt);
   }
   Harness h;
@@ -121,13 +122,10 @@ TEST_F(PickUpTest, DropControlGuardsOnlyTheGuardedItems) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.object) + (c.overUi ? " over UI, " : " off UI, ") + (c.selected ? c.selected : "none"));
     Fresh(c.object);
-    h.engine().input().SetPointerOverUi(c.overUi);
-    h.engine().input().SetSelectedGameObject(c.selected ? &h.Get(c.selected) : nullptr);
-    PressRelease(c.object, 2, 2, 1);
+    const WorldPointerEvent release{0, {}, c.overUi ? &h.Get("IcoDropDown") : nullptr, c.selected ? &h.Get(c.selected) : nullptr};
+    PressRelease(c.object, 2, 2, 1, release);
     EXPECT_EQ(VariblesGlobal::SelectObject, c.taken ? c.item : "");
     EXPECT_EQ(h.Get(c.object).activeSelf(), !c.taken);
-    h.engine().input().SetPointerOverUi(false);
-    h.engine().input().SetSelectedGameObject(nullptr);
   }
 }
 

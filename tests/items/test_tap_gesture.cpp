@@ -37,7 +37,7 @@ TEST_F(TapGestureTest, ReachIncludesItsBoundary) {
     float clickTime = -1;
     EXPECT_EQ(tap.Press(h.engine(), player(), target(), clickTime), c.within);
     EXPECT_EQ(clickTime >= 0, c.within);  // out of reach leaves the stamp alone
-    EXPECT_EQ(tap.Release(h.engine(), player(), target(), h.engine().time()), c.within);
+    EXPECT_EQ(tap.Release(h.engine(), {}, player(), target(), h.engine().time()), c.within);
   }
   float untouched = -1;
   EXPECT_FALSE(tap.Press(h.engine(), nullptr, target(), untouched));  // no player, no reach
@@ -48,23 +48,22 @@ TEST_F(TapGestureTest, TimeLimitIncludesItsBoundary) {
   const TapGesture anyRelease{TapRules{.timeLimit = std::nullopt}};
   const float clickTime = 0;
   ClockAt(0.3f);
-  EXPECT_TRUE(tap.Release(h.engine(), player(), target(), clickTime));
+  EXPECT_TRUE(tap.Release(h.engine(), {}, player(), target(), clickTime));
   ClockAt(0.4f);
-  EXPECT_FALSE(tap.Release(h.engine(), player(), target(), clickTime));
-  EXPECT_TRUE(anyRelease.Release(h.engine(), player(), target(), clickTime));
+  EXPECT_FALSE(tap.Release(h.engine(), {}, player(), target(), clickTime));
+  EXPECT_TRUE(anyRelease.Release(h.engine(), {}, player(), target(), clickTime));
 }
 
 TEST_F(TapGestureTest, DropControlGuardOnlyWhenAsked) {
   h.Scene(R"([{"name": "FPSController"}, {"name": "target", "position": [0, 0, 3]}, {"name": "IcoDropDown"}])");
   const TapGesture guarded{TapRules{.dropGuard = true}};
   const TapGesture open{TapRules{}};
-  // The drop control selected and under the pointer, as after a finger lifted on it.
-  h.engine().input().SetSelectedGameObject(&h.Get("IcoDropDown"));
-  h.engine().input().SetPointerOverUi(true);
+  // The drop control selected and under the pointer, as when a finger lifts on it.
+  const WorldPointerEvent onDropControl{0, {}, &h.Get("IcoDropDown"), &h.Get("IcoDropDown")};
   bool clickUI = false;
-  EXPECT_FALSE(guarded.Release(h.engine(), player(), target(), h.engine().time(), &clickUI));
+  EXPECT_FALSE(guarded.Release(h.engine(), onDropControl, player(), target(), h.engine().time(), &clickUI));
   EXPECT_TRUE(clickUI);
-  EXPECT_TRUE(open.Release(h.engine(), player(), target(), h.engine().time(), &clickUI));
+  EXPECT_TRUE(open.Release(h.engine(), onDropControl, player(), target(), h.engine().time(), &clickUI));
   EXPECT_FALSE(clickUI);
 }
 

@@ -130,7 +130,7 @@ class Harness {
   }
 
   void Press(const std::string& name) { engine().input().QueueWorldPress(Get(name)); }
-  void Release() { engine().input().QueueWorldRelease(); }
+  void Release(const WorldPointerEvent& event = {}) { engine().input().QueueWorldRelease(event); }
   void Run(const std::string& scriptLine) {
     for (auto& step : ParseScript("0 " + scriptLine)) driver_->Execute(step);
   }

@@ -8,8 +8,8 @@
 //   OnGUI          every frame after navigation has advanced
 //   OnTrigger*     after the fixed step in which a trigger contact began or ended
 //   OnCollisionEnter, OnControllerColliderHit   after the fixed step, in a stable order
-//   OnMouseDown/Up press and release of a tap on this object's collider; the release goes to the object
-//                  on which the press began
+//   OnMouseDown/Up press and release of a tap on this object's collider, with the pointer event; the
+//                  release goes to the object on which the press began
 //   OnPointerDown/Up   UI elements under the pointer
 //   OnDestroy      when the object goes at the end of the frame, or when its scene is unloaded
 // Nothing may depend on the order of components inside one phase.
@@ -31,6 +31,16 @@ struct ControllerColliderHit;
 struct PointerEventData;
 struct ComponentType;
 
+// A tap's press or release on a world object: the finger, where on the screen (pixels), and the UI
+// element under it with the event system's selection at that moment; both null for a ray that met
+// only the world, as a scripted press stands for.
+struct WorldPointerEvent {
+  int pointerId = 0;
+  Vec2 position{0, 0};
+  GameObject* overUi = nullptr;
+  GameObject* selected = nullptr;
+};
+
 class Component {
  public:
   virtual ~Component() = default;
@@ -49,8 +59,8 @@ class Component {
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnCollisionEnter(const Collision& collision) {}
   virtual void OnControllerColliderHit(const ControllerColliderHit& hit) {}
-  virtual void OnMouseDown() {}
-  virtual void OnMouseUp() {}
+  virtual void OnMouseDown(const WorldPointerEvent& event) {}
+  virtual void OnMouseUp(const WorldPointerEvent& event) {}
   virtual void OnPointerDown(const PointerEventData& event) {}
   virtual void OnPointerUp(const PointerEventData& event) {}
   virtual void OnDestroy() {}

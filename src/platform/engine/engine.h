@@ -1,7 +1,9 @@
 #pragma once
 // The engine surface the game sees: the clock, the active scene and finds, instantiation from
 // resource paths, deferred destroy and scene loads, randomness, and the services around the frame.
-// One frame is Frame(dt); the headless driver and the desktop window both call it.
+// One frame is Frame(dt). The frame's own calls (Frame, the immediate scene loads) are the
+// engine's: what drives a frame from outside (the headless driver, tests, benchmarks) holds a
+// RunningEngine (platform/engine/running_engine.h), which game code cannot include.
 
 #include <filesystem>
 #include <memory>
@@ -35,8 +37,9 @@ struct EngineConfig {
   float fixedDeltaTime = 0.02f;
 };
 
-// The services the lower areas see are this engine's own; `final` keeps calls through an Engine direct.
-class Engine final : public Services {
+// The services the lower areas see are this engine's own; `final` on each keeps calls through an
+// Engine direct.
+class Engine : public Services {
  public:
   Engine(const Registry& registry, EngineConfig config);
   ~Engine();
@@ -47,9 +50,8 @@ class Engine final : public Services {
   static Engine* Current();
 
   // --- Frame -----------------------------------------------------------------------------------
-  void Frame(float dt);
-  float time() const override { return time_; }            // game clock at the start of this frame
-  float deltaTime() const override { return deltaTime_; }  // this frame's time; the fixed step inside FixedUpdate
+  float time() const final { return time_; }            // game clock at the start of this frame
+  float deltaTime() const final { return deltaTime_; }  // this frame's time; the fixed step inside FixedUpdate
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   std::int64_t frameCount() const { return frame_; }
@@ -58,13 +60,10 @@ class Engine final : public Services {
   void WriteFrameState(ValueSink& out) const;
 
   // --- Scenes ----------------------------------------------------------------------------------
-  // Loads at once (the driver's first scene); throws LoadError on bad data.
-  void LoadSceneNow(const std::string& name);
-  void LoadSceneFileNow(const std::filesystem::path& file);
   // The game's way: replaced at the end of this frame, the last request wins.
   void LoadScene(const std::string& name);
-  Scene& scene() override { return *scene_; }
-  bool hasScene() const override { return scene_ != nullptr; }
+  Scene& scene() final { return *scene_; }
+  bool hasScene() const final { return scene_ != nullptr; }
   // Counts the scenes loaded: a drawing back end tells a new scene from the last by it.
   std::int64_t sceneLoads() const { return sceneLoads_; }
   const std::string& activeSceneName() const;
@@ -79,13 +78,13 @@ class Engine final : public Services {
   GameObject* Instantiate(const Template& resource);
   GameObject* Instantiate(const Template& resource, Vec3 position, Quat rotation);
   GameObject* Instantiate(const std::string& path);  // LoadResource + Instantiate; nullptr if missing
-  void Destroy(GameObject* object) override;
+  void Destroy(GameObject* object) final;
   const Registry& registry() const { return registry_; }
 
   // --- Services --------------------------------------------------------------------------------
   Random& random() { return random_; }
-  Journal& journal() override { return journal_; }
-  void Log(const std::string& text) override;
+  Journal& journal() final { return journal_; }
+  void Log(const std::string& text) final;
   Device& device() { return *device_; }
   Settings& settings() { return *settings_; }
   SaveStore& saveStore() { return *saveStore_; }
@@ -101,6 +100,13 @@ class Engine final : public Services {
   bool quitRequested() const { return quitCode_.has_value(); }
   std::optional<int> quitCode() const { return quitCode_; }
   void RequestQuit(int code);
+
+ protected:
+  // The frame's own calls, opened by RunningEngine.
+  void Frame(float dt);
+  // Loads at once (the driver's first scene); throws LoadError on bad data.
+  void LoadSceneNow(const std::string& name);
+  void LoadSceneFileNow(const std::filesystem::path& file);
 
  private:
   GameObject* Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement);

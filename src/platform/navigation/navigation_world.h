@@ -24,15 +24,6 @@ class NavigationWorld {
   NavigationWorld(const NavigationWorld&) = delete;
   NavigationWorld& operator=(const NavigationWorld&) = delete;
 
-  // Drops the mesh and the crowd of the previous scene.
-  void Reset();
-  // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
-  // lets the agents already enabled join. Throws LoadError on bad settings.
-  // `source` (the scene file) heads the message of a LoadError; empty: the scene's name.
-  void Build(Scene& scene, const std::string& source = "");
-  // Advances the agents and writes their positions and headings (after Update). dt in seconds.
-  void Advance(float dt);
-
   bool hasMesh() const;
   const NavigationSettings& settings() const;
 
@@ -45,6 +36,17 @@ class NavigationWorld {
 
  private:
   friend class NavMeshAgent;
+  friend class Engine;
+  friend struct WorldFrame;
+  // The frame's (Engine, WorldFrame): drops the mesh and the crowd of the previous scene.
+  void Reset();
+  // Builds the navmesh from the loaded scene's navigation geometry and settings.navigation, then
+  // lets the agents already enabled join. Throws LoadError on bad settings.
+  // `source` (the scene file) heads the message of a LoadError; empty: the scene's name.
+  void Build(Scene& scene, const std::string& source = "");
+  // Advances the agents and writes their positions and headings (after Update). dt in seconds.
+  void Advance(float dt);
+
   struct Impl;
 
   // Called by NavMeshAgent; the agent's crowd slot lives in the agent.

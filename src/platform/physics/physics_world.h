@@ -1,5 +1,5 @@
 #pragma once
-// Physics on Bullet. The frame calls Reset, Step and DeliverEvents; the collider, body and
+// Physics on Bullet. The frame calls Reset, Step and DeliverEvents (its own: private); the collider, body and
 // character components register themselves with it from OnEnable/OnDisable.
 //
 // Events (delivered by DeliverEvents right after the step that saw them, sorted by the objects'
@@ -30,13 +30,6 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // A new, empty world for the next scene (repeatable runs need a fresh Bullet world).
-  void Reset();
-  // One fixed step: sync moved objects into Bullet, step it, collect contact events.
-  void Step(float fixedDt);
-  // Calls the trigger, collision and controller-hit hooks collected during the last step.
-  void DeliverEvents();
-
   // Queries. Trigger volumes and the caster's own colliders (the object and its children) are
   // skipped. maxDistance may be any length.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask = kAllLayers,
@@ -51,6 +44,16 @@ class PhysicsWorld {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend class Engine;
+  friend struct WorldFrame;
+  // The frame's (Engine, WorldFrame): a new, empty world for the next scene (repeatable runs need
+  // a fresh Bullet world).
+  void Reset();
+  // One fixed step: sync moved objects into Bullet, step it, collect contact events.
+  void Step(float fixedDt);
+  // Calls the trigger, collision and controller-hit hooks collected during the last step.
+  void DeliverEvents();
+
   Impl& impl() { return *impl_; }
   Services& services_;
   std::unique_ptr<Impl> impl_;

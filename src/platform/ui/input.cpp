@@ -11,13 +11,17 @@
 
 namespace cw {
 
-void Input::QueueWorldPress(GameObject& object) { queue_.push_back({Event::kWorldPress, &object}); }
-void Input::QueueWorldRelease() { queue_.push_back({Event::kWorldRelease, {}}); }
+void Input::QueueWorldPress(GameObject& object, const WorldPointerEvent& event) {
+  queue_.push_back({Event::kWorldPress, &object, event.pointerId, event.position, event.overUi, event.selected});
+}
+void Input::QueueWorldRelease(const WorldPointerEvent& event) {
+  queue_.push_back({Event::kWorldRelease, {}, event.pointerId, event.position, event.overUi, event.selected});
+}
 void Input::QueuePointerDown(int pointerId, Vec2 position, bool world) {
-  queue_.push_back({Event::kPointerDown, {}, pointerId, position, world});
+  queue_.push_back({Event::kPointerDown, {}, pointerId, position, {}, {}, world});
 }
 void Input::QueuePointerUp(int pointerId, Vec2 position, bool world) {
-  queue_.push_back({Event::kPointerUp, {}, pointerId, position, world});
+  queue_.push_back({Event::kPointerUp, {}, pointerId, position, {}, {}, world});
 }
 
 void Input::Route(Services& services) {
@@ -25,25 +29,25 @@ void Input::Route(Services& services) {
   queue_.clear();
   for (auto& e : events) {
     switch (e.kind) {
-      case Event::kWorldPress: WorldPress(e.object.get()); break;
-      case Event::kWorldRelease: WorldRelease(); break;
-      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position, e.world); break;
-      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position, e.world); break;
+      case Event::kWorldPress: WorldPress(e.object.get(), e.world()); break;
+      case Event::kWorldRelease: WorldRelease(e.world()); break;
+      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position, e.reachesWorld); break;
+      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position, e.reachesWorld); break;
     }
   }
 }
 
-void Input::WorldPress(GameObject* o) {
+void Input::WorldPress(GameObject* o, const WorldPointerEvent& event) {
   if (!o || !o->activeInHierarchy()) return;
   worldPressed_ = o;
   for (auto& c : o->components())
-    if (c->isActiveAndEnabled()) c->OnMouseDown();
+    if (c->isActiveAndEnabled()) c->OnMouseDown(event);
 }
 
-void Input::WorldRelease() {
+void Input::WorldRelease(const WorldPointerEvent& event) {
   if (GameObject* o = worldPressed_.get(); o && o->activeInHierarchy())
     for (auto& c : o->components())
-      if (c->isActiveAndEnabled()) c->OnMouseUp();
+      if (c->isActiveAndEnabled()) c->OnMouseUp(event);
   worldPressed_ = {};
 }
 
@@ -131,7 +135,7 @@ void Input::PointerDown(Services& services, int pointerId, Vec2 position, bool w
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  if (world) WorldPress(RaycastWorld(services, position));
+  if (world) WorldPress(RaycastWorld(services, position), {pointerId, position, hit, selected_.get()});
 }
 
 void Input::PointerUp(Services& services, int pointerId, Vec2 position, bool world) {
@@ -149,7 +153,7 @@ void Input::PointerUp(Services& services, int pointerId, Vec2 position, bool wor
     }
     break;
   }
-  if (world) WorldRelease();
+  if (world) WorldRelease({pointerId, position, hit, selected_.get()});
 }
 
 }  // namespace cw

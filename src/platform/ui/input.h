@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 
@@ -40,9 +41,10 @@ class Input {
   bool IsPointerOverGameObject() const { return pointerOverUi_; }
   void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
 
-  // A world press or release delivered straight to an object, as if the camera ray had hit it.
-  void QueueWorldPress(GameObject& object);
-  void QueueWorldRelease();
+  // A world press or release delivered straight to an object, as if the camera ray had hit it;
+  // the event says where the finger was and what of the UI it was over (nothing, unless given).
+  void QueueWorldPress(GameObject& object, const WorldPointerEvent& event = {});
+  void QueueWorldRelease(const WorldPointerEvent& event = {});
   // Front-end pointer events at a screen point (pixels, origin bottom-left). A pointer with
   // `world` false reaches only the UI: it raises no world press or release.
   void QueuePointerDown(int pointerId, Vec2 position, bool world = true);
@@ -65,7 +67,9 @@ class Input {
     ObjectRef object;
     int pointerId = 0;
     Vec2 position{0, 0};
-    bool world = true;
+    ObjectRef overUi, selected;  // of a queued world event
+    bool reachesWorld = true;    // of a pointer event
+    WorldPointerEvent world() const { return {pointerId, position, overUi.get(), selected.get()}; }
   };
   std::vector<Touch> touches_;
   Vec2 mousePosition_{0, 0};
@@ -81,8 +85,8 @@ class Input {
   Vec2 screenSize_{1920, 1080};
   void PointerDown(Services& services, int pointerId, Vec2 position, bool world);
   void PointerUp(Services& services, int pointerId, Vec2 position, bool world);
-  void WorldPress(GameObject* object);
-  void WorldRelease();
+  void WorldPress(GameObject* object, const WorldPointerEvent& event);
+  void WorldRelease(const WorldPointerEvent& event);
 };
 
 }  // namespace cw
