@@ -14,8 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor, item, mesh, obj, prop, stairs,
-                       trigger_volume, wall)
+from scene_kit import (DOOR_WIDTH, OPENING_HEIGHT, Scene, box, comp, door, floor, item, lamp, mesh, moonlight, obj,
+                       prop, stairs, trigger_volume, wall)
 
 # The subsystems whose types this source tree registers: each registers its types in
 # src/<subsystem>/<subsystem>.cpp. A subsystem that has not landed yet leaves its components out
@@ -298,7 +298,27 @@ def chapter1():
     s.add(obj("EnemiesGranny", active=False, children=[granny()]))
     s.add(obj("EnemiesBoth", active=False, children=[granny(), grandpa()]))
     chapter1_furnishings(s)
+    chapter1_lights(s)
     return s
+
+
+def chapter1_lights(s):
+    """A house at night: a few bulbs, most rooms dark, moonlight in the yard and at two windows."""
+    lights = s.group("Lights")
+    ceiling = STOREY - 0.25
+    # The hall lamp the intro pulses, over the bench the view walks to.
+    lights.add(lamp("LampHall", [-2.5, ceiling, -2.5], intensity=2.2, range_=7, comps=[comp("LightChange")]))
+    lights.add(lamp("LampHallNorth", [2.5, ceiling, 5], intensity=1.0, range_=6))
+    lights.add(lamp("LampKitchen", [-8, ceiling, 4], intensity=1.1, range_=7))
+    lights.add(lamp("LampMainRoom", [8, ceiling, 4], intensity=1.0, range_=7))
+    lights.add(lamp("BulbWorkshop", [10.5, ceiling - 0.2, -3], colour="tube", intensity=0.9, range_=6))
+    lights.add(lamp("LampAttic", [-8, UPPER + 2.4, 5.5], intensity=0.7, range_=6))
+    lights.add(lamp("LampSafeRoom", [-20, ceiling, -4], colour="tube", intensity=1.0, range_=5))
+    # The moon over the yard, and what it casts through the bedroom's and the upstairs' windows.
+    lights.add(lamp("MoonYard", [0, 14, 26], colour="moon", intensity=0.8, range_=24, shade=False))
+    lights.add(lamp("MoonYardWest", [-8, 10, 30], colour="moon", intensity=0.5, range_=14, shade=False))
+    lights.add(lamp("MoonBedroom", [-11.2, 1.8, -6], colour="moon", intensity=0.35, range_=4, shade=False))
+    lights.add(lamp("MoonUpstairs", [8, UPPER + 1.8, -7.2], colour="moon", intensity=0.3, range_=5, shade=False))
 
 
 
@@ -435,7 +455,18 @@ def chapter2():
     s.add(obj("EnemiesGranny", active=False, children=[granny(), dog()]))
     s.add(obj("EnemiesBoth", active=False, children=[granny(), grandpa(), dog()]))
     chapter2_furnishings(s)
+    chapter2_lights(s)
     return s
+
+
+def chapter2_lights(s):
+    """The village by moonlight: the campfire, a bulb in the grandpa's house and one in the barn."""
+    lights = s.group("Lights")
+    lights.add(moonlight("Moon", [55, 35, 0], intensity=0.22))
+    lights.add(lamp("CampfireLight", [-75, 1.0, -104], colour="fire", intensity=1.6, range_=10, shade=False))
+    lights.add(lamp("LampGrandpaHouse", [-90, 3.6, -97], intensity=1.2, range_=9))
+    lights.add(lamp("LampBarn", [-115, 3.1, -106], colour="tube", intensity=0.8, range_=8))
+    lights.add(lamp("LampBridge", [-95, 3.0, -73], intensity=0.7, range_=7))
 
 
 # ---------------------------------------------------------------------------------------------

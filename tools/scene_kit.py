@@ -230,3 +230,27 @@ class Scene:
 
     def text(self):
         return json.dumps(self.to_json(), indent=1) + "\n"
+
+
+# Lights. The window lights the world by these alone: a room without one is dark. Their ranges
+# stay about the size of their room, since light goes through walls (there are no shadows).
+LIGHT_COLOURS = {"bulb": [1.0, 0.78, 0.5], "tube": [0.85, 0.92, 1.0], "moon": [0.55, 0.62, 0.85],
+                 "fire": [1.0, 0.55, 0.2]}
+
+
+def lamp(name, pos, colour="bulb", intensity=1.0, range_=7.0, comps=(), shade=True):
+    """A lamp: a point light with a small glowing shade where it hangs (none for moonlight)."""
+    rgb = LIGHT_COLOURS.get(colour, colour) if isinstance(colour, str) else colour
+    cs = [dict(type="Light", color=rgb, intensity=intensity, range=range_)]
+    if shade:
+        cs.append({"type": "MeshRenderer", "color": rgb})
+    o = obj(name, pos, comps=cs + list(comps))
+    if shade:
+        o["scale"] = [0.3, 0.15, 0.3]
+    return o
+
+
+def moonlight(name, rot, intensity=0.3, colour="moon"):
+    """The moon: a directional light shining along its object's forward axis."""
+    rgb = LIGHT_COLOURS.get(colour, colour) if isinstance(colour, str) else colour
+    return obj(name, rot=rot, comps=[{"type": "Light", "kind": "Directional", "color": rgb, "intensity": intensity}])

@@ -77,7 +77,7 @@ std::set<char32_t> CodePointsOf(const std::string& text) {
 }
 
 std::set<char32_t> IconCodePoints() {
-  std::set<char32_t> points{kLockIcon};
+  std::set<char32_t> points{kLockIcon, kAdvertIcon, kCloseIcon, kRewardIcon};
   for (const PictureLook& look : PictureLooks())
     if (look.icon) points.insert(look.icon);
   return points;

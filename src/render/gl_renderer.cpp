@@ -2,8 +2,12 @@
 
 #include "render/gl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <stdexcept>
 #include <string>
 
@@ -14,39 +18,60 @@ namespace cw {
 namespace {
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
 
 // Flat shading from the screen-space derivatives: the shapes need no normals, and a face is lit
-// from whichever side the eye sees it.
+// from whichever side the eye sees it. Lamps fade to nothing at their range; the moon reaches
+// everywhere; a faint glow from the eye lets the player make out what is at arm's length.
 const char* kFragmentShader = R"(
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
+in vec4 vColor;
+uniform vec4 uTint;
 uniform vec3 uEye;
-uniform int uLit;
+uniform int uShading;  // 0 flat, 1 lit, 2 glowing
+uniform vec3 uAmbient;
+uniform vec4 uFog;     // colour, density
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz, w: 1 a lamp, 0 the moon
+uniform vec4 uLightColor[8];  // rgb times intensity, a: range
+uniform vec3 uLightDir[8];
 out vec4 fragColor;
 void main() {
-  vec3 c = uColor.rgb;
-  if (uLit == 1) {
+  vec4 base = vColor * uTint;
+  vec3 c = base.rgb;
+  vec3 toEye = uEye - vWorld;
+  float dist = length(toEye);
+  if (uShading == 1) {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toEye = uEye - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
-    float sun = max(dot(n, -uLightDir), 0.0);
-    float head = max(dot(n, normalize(toEye)), 0.0);
-    c *= 0.30 + 0.50 * sun * uLightColor + 0.25 * head;
-    float fog = clamp(length(toEye) / 60.0, 0.0, 0.6);
-    c = mix(c, vec3(0.16, 0.17, 0.20), fog);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+      if (uLightPos[i].w > 0.5) {
+        vec3 l = uLightPos[i].xyz - vWorld;
+        float d = length(l);
+        float fall = clamp(1.0 - d / max(uLightColor[i].a, 0.001), 0.0, 1.0);
+        light += uLightColor[i].rgb * fall * fall * (0.25 + 0.75 * max(dot(n, l / max(d, 0.001)), 0.0));
+      } else {
+        light += uLightColor[i].rgb * (0.2 + 0.8 * max(dot(n, -uLightDir[i]), 0.0));
+      }
+    }
+    float near = clamp(1.0 - dist / 7.0, 0.0, 1.0);
+    light += vec3(0.26, 0.26, 0.30) * near * near * (0.3 + 0.7 * max(dot(n, toEye / max(dist, 0.001)), 0.0));
+    c *= light;
   }
-  fragColor = vec4(c, uColor.a);
+  c = mix(c, uFog.rgb, clamp(1.0 - exp(-uFog.a * dist), 0.0, 1.0));
+  fragColor = vec4(c, base.a);
 }
 )";
 
@@ -92,6 +117,17 @@ void Cylinder(std::vector<float>& v, std::vector<unsigned>& idx, int slices) {
   }
 }
 
+// The triangles the physics keeps: none when any index is out of range or the count is not whole.
+std::vector<unsigned> ValidTriangles(const MeshCollider& collider) {
+  std::vector<unsigned> idx;
+  if (collider.triangles.size() % 3 != 0) return idx;
+  for (int i : collider.triangles) {
+    if (i < 0 || static_cast<std::size_t>(i) >= collider.vertices.size()) return {};
+    idx.push_back(static_cast<unsigned>(i));
+  }
+  return idx;
+}
+
 std::uint64_t Hash(const MeshCollider& m) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&](const void* data, std::size_t n) {
@@ -118,31 +154,32 @@ GlRenderer::GlRenderer() {
   if (!ok) throw std::runtime_error("the world shader does not link");
   uModel_ = glGetUniformLocation(program_, "uModel");
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+  uTint_ = glGetUniformLocation(program_, "uTint");
   uEye_ = glGetUniformLocation(program_, "uEye");
-  uLit_ = glGetUniformLocation(program_, "uLit");
+  uShading_ = glGetUniformLocation(program_, "uShading");
+  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+  uFog_ = glGetUniformLocation(program_, "uFog");
+  uLightCount_ = glGetUniformLocation(program_, "uLightCount");
+  uLightPos_ = glGetUniformLocation(program_, "uLightPos");
+  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
 
-  std::vector<float> corners;
   for (int i = 0; i < 8; ++i)
-    corners.insert(corners.end(), {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-  box_ = Upload(corners, {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3},
-                GL_TRIANGLES);
-  boxEdges_ = Upload(corners, {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 1, 3, 4, 6, 5, 7, 0, 4, 1, 5, 2, 6, 3, 7}, GL_LINES);
-  std::vector<float> v;
-  std::vector<unsigned> idx;
-  Sphere(v, idx, 20, 12);
-  sphere_ = Upload(v, idx, GL_TRIANGLES);
-  v.clear();
-  idx.clear();
-  Cylinder(v, idx, 20);
-  cylinder_ = Upload(v, idx, GL_TRIANGLES);
+    boxXyz_.insert(boxXyz_.end(), {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  boxIdx_ = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+  boxEdgeIdx_ = {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 1, 3, 4, 6, 5, 7, 0, 4, 1, 5, 2, 6, 3, 7};
+  box_ = Upload(boxXyz_, boxIdx_, GL_TRIANGLES);
+  boxEdges_ = Upload(boxXyz_, boxEdgeIdx_, GL_LINES);
+  Sphere(sphereXyz_, sphereIdx_, 20, 12);
+  sphere_ = Upload(sphereXyz_, sphereIdx_, GL_TRIANGLES);
+  Cylinder(cylinderXyz_, cylinderIdx_, 20);
+  cylinder_ = Upload(cylinderXyz_, cylinderIdx_, GL_TRIANGLES);
 }
 
 GlRenderer::~GlRenderer() {
   for (Mesh* m : {&box_, &boxEdges_, &sphere_, &cylinder_}) Free(*m);
   for (auto& [hash, cached] : meshes_) Free(cached.mesh);
+  FreeBlocks();
   if (program_) glDeleteProgram(program_);
 }
 
@@ -162,6 +199,31 @@ GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& xyz, const std::ve
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
+  ++figures_.uploads;
+  return m;
+}
+
+GlRenderer::Mesh GlRenderer::UploadVertices(const std::vector<Vertex>& vertices, const std::vector<unsigned>& indices,
+                                            unsigned mode) {
+  Mesh m;
+  m.mode = mode;
+  m.count = static_cast<int>(indices.size());
+  if (m.count == 0) return m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+  glBindVertexArray(0);
+  ++figures_.uploads;
   return m;
 }
 
@@ -172,6 +234,14 @@ void GlRenderer::Free(Mesh& m) {
   m = {};
 }
 
+void GlRenderer::FreeBlocks() {
+  for (Block& b : blocks_) {
+    Free(b.faces);
+    Free(b.edges);
+  }
+  blocks_.clear();
+}
+
 const GlRenderer::Mesh& GlRenderer::MeshFor(const MeshCollider& collider) {
   const std::uint64_t key = Hash(collider);
   auto it = meshes_.find(key);
@@ -179,75 +249,240 @@ const GlRenderer::Mesh& GlRenderer::MeshFor(const MeshCollider& collider) {
     std::vector<float> xyz;
     xyz.reserve(collider.vertices.size() * 3);
     for (const Vec3& p : collider.vertices) xyz.insert(xyz.end(), {p.x, p.y, p.z});
-    std::vector<unsigned> idx;
-    const bool valid = collider.triangles.size() % 3 == 0;
-    for (int i : collider.triangles) {
-      if (i < 0 || static_cast<std::size_t>(i) >= collider.vertices.size()) {
-        idx.clear();
-        break;
-      }
-      idx.push_back(static_cast<unsigned>(i));
-    }
-    if (!valid) idx.clear();  // the physics leaves such a mesh out too
-    it = meshes_.emplace(key, Cached{Upload(xyz, idx, GL_TRIANGLES), 0}).first;
+    it = meshes_.emplace(key, Cached{Upload(xyz, ValidTriangles(collider), GL_TRIANGLES), 0}).first;
   }
   it->second.lastUsed = frame_;
   return it->second.mesh;
 }
 
-void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, bool lit) {
+const GlRenderer::Mesh& GlRenderer::UnitMesh(const WorldShape& s) {
+  switch (s.kind) {
+    case ShapeKind::kBox: return box_;
+    case ShapeKind::kSphere: return sphere_;
+    case ShapeKind::kCylinder: return cylinder_;
+    case ShapeKind::kMesh: return MeshFor(*s.mesh);
+  }
+  return box_;
+}
+
+void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, int shading) {
   if (m.count == 0) return;
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glUniform1i(uLit_, lit ? 1 : 0);
+  glUniform4f(uTint_, color.r, color.g, color.b, color.a);
+  glUniform1i(uShading_, shading);
   glBindVertexArray(m.vao);
   glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  ++figures_.drawCalls;
+}
+
+// The shapes that have not moved since the scene began, in world space, a mesh per block of space.
+void GlRenderer::Bake(const WorldView& view) {
+  FreeBlocks();
+  constexpr float kCell = 12;
+  struct Building {
+    std::vector<Vertex> faces, edges;
+    std::vector<unsigned> faceIdx, edgeIdx;
+    Vec3 lo{1e30f}, hi{-1e30f};
+  };
+  std::map<std::tuple<int, int, int>, Building> cells;
+  auto add = [](std::vector<Vertex>& out, std::vector<unsigned>& idx, const std::vector<float>& xyz,
+                const std::vector<unsigned>& unitIdx, const glm::mat4& model, Color c, Building& b) {
+    const auto base = static_cast<unsigned>(out.size());
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (std::size_t i = 0; i + 2 < xyz.size(); i += 3) {
+      const Vec3 p = Vec3(model * glm::vec4(xyz[i], xyz[i + 1], xyz[i + 2], 1));
+      out.push_back({p.x, p.y, p.z, {byte(c.r), byte(c.g), byte(c.b), 255}});
+      b.lo = glm::min(b.lo, p);
+      b.hi = glm::max(b.hi, p);
+    }
+    for (unsigned i : unitIdx) idx.push_back(base + i);
+  };
+  for (const WorldShape& s : view.shapes) {
+    const Key key{s.object, s.part};
+    auto it = baked_.find(key);
+    if (it == baked_.end()) continue;
+    const Vec3 at(s.model[3]);
+    Building& b = cells[{static_cast<int>(std::floor(at.x / kCell)), static_cast<int>(std::floor(at.y / kCell)),
+                         static_cast<int>(std::floor(at.z / kCell))}];
+    switch (s.kind) {
+      case ShapeKind::kBox:
+        add(b.faces, b.faceIdx, boxXyz_, boxIdx_, s.model, s.color, b);
+        if (s.outlined)
+          add(b.edges, b.edgeIdx, boxXyz_, boxEdgeIdx_, s.model, {s.color.r * 0.35f, s.color.g * 0.35f, s.color.b * 0.35f, 1}, b);
+        break;
+      case ShapeKind::kSphere: add(b.faces, b.faceIdx, sphereXyz_, sphereIdx_, s.model, s.color, b); break;
+      case ShapeKind::kCylinder: add(b.faces, b.faceIdx, cylinderXyz_, cylinderIdx_, s.model, s.color, b); break;
+      case ShapeKind::kMesh: {
+        std::vector<float> xyz;
+        for (const Vec3& p : s.mesh->vertices) xyz.insert(xyz.end(), {p.x, p.y, p.z});
+        add(b.faces, b.faceIdx, xyz, ValidTriangles(*s.mesh), s.model, s.color, b);
+        break;
+      }
+    }
+  }
+  for (auto& [cell, b] : cells) {
+    Block block;
+    block.faces = UploadVertices(b.faces, b.faceIdx, GL_TRIANGLES);
+    block.edges = UploadVertices(b.edges, b.edgeIdx, GL_LINES);
+    block.lo = b.lo;
+    block.hi = b.hi;
+    blocks_.push_back(block);
+  }
+}
+
+namespace {
+// Whether a box in the world can show: not wholly beyond one plane of the view's frustum.
+bool BoxInView(const glm::mat4& viewProj, Vec3 lo, Vec3 hi) {
+  int outside[6] = {};
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 c = viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1);
+    outside[0] += c.x < -c.w;
+    outside[1] += c.x > c.w;
+    outside[2] += c.y < -c.w;
+    outside[3] += c.y > c.w;
+    outside[4] += c.z < -c.w;
+    outside[5] += c.z > c.w;
+  }
+  for (int n : outside)
+    if (n == 8) return false;
+  return true;
+}
+}  // namespace
+
+void GlRenderer::UseLights(const WorldView& view, const glm::mat4& viewProj) {
+  // The moon first, then the lamps whose light reaches nearest the eye, and only those that can
+  // light something in view.
+  std::vector<std::pair<float, const WorldLight*>> order;
+  for (const WorldLight& l : view.lights) {
+    if (l.directional) {
+      order.emplace_back(-1e9f, &l);
+      continue;
+    }
+    if (l.range <= 0 || glm::dot(l.color, Vec3(1)) <= 0) continue;
+    if (!BoxInView(viewProj, l.position - Vec3(l.range), l.position + Vec3(l.range))) continue;
+    order.emplace_back(glm::length(l.position - view.eye) - l.range, &l);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (order.size() > kMostLights) order.resize(kMostLights);
+  float pos[4 * kMostLights] = {}, colour[4 * kMostLights] = {}, dir[3 * kMostLights] = {};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const WorldLight& l = *order[i].second;
+    pos[i * 4 + 0] = l.position.x;
+    pos[i * 4 + 1] = l.position.y;
+    pos[i * 4 + 2] = l.position.z;
+    pos[i * 4 + 3] = l.directional ? 0.0f : 1.0f;
+    colour[i * 4 + 0] = l.color.x;
+    colour[i * 4 + 1] = l.color.y;
+    colour[i * 4 + 2] = l.color.z;
+    colour[i * 4 + 3] = l.range;
+    dir[i * 3 + 0] = l.direction.x;
+    dir[i * 3 + 1] = l.direction.y;
+    dir[i * 3 + 2] = l.direction.z;
+  }
+  const auto n = static_cast<int>(order.size());
+  glUniform1i(uLightCount_, n);
+  glUniform4fv(uLightPos_, kMostLights, pos);
+  glUniform4fv(uLightColor_, kMostLights, colour);
+  glUniform3fv(uLightDir_, kMostLights, dir);
+  figures_.lights = n;
 }
 
 void GlRenderer::Draw(const WorldView& view, int width, int height) {
   ++frame_;
-  drawCalls_ = 0;
+  figures_ = {};
   if (width <= 0 || height <= 0) return;
   glViewport(0, 0, width, height);
-  glClearColor(0.16f, 0.17f, 0.20f, 1);
+  glClearColor(kNight.r, kNight.g, kNight.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!view.hasCamera) return;
+
+  // A new scene starts with everything baked; what moves or goes leaves the bake.
+  if (view.scene != scene_) {
+    scene_ = view.scene;
+    baked_.clear();
+    moving_.clear();
+    for (const WorldShape& s : view.shapes)
+      if (s.color.a >= 1 && !s.emissive) baked_[{s.object, s.part}] = {s.model, s.color, false};
+    rebake_ = true;
+  } else {
+    for (auto& [key, b] : baked_) b.seen = false;
+    for (const WorldShape& s : view.shapes) {
+      auto it = baked_.find({s.object, s.part});
+      if (it == baked_.end()) continue;
+      if (it->second.model != s.model || !(it->second.color == s.color)) {
+        moving_.insert(it->first);
+        baked_.erase(it);
+        rebake_ = true;
+      } else {
+        it->second.seen = true;
+      }
+    }
+    for (auto it = baked_.begin(); it != baked_.end();) {
+      if (!it->second.seen) {
+        moving_.insert(it->first);
+        it = baked_.erase(it);
+        rebake_ = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (rebake_) {
+    Bake(view);
+    rebake_ = false;
+  }
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // scene meshes come wound either way
   glUseProgram(program_);
   const glm::mat4 viewProj = view.projection * view.view;
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(uLightDir_, view.lightDirection.x, view.lightDirection.y, view.lightDirection.z);
-  const float k = view.lightIntensity;
-  glUniform3f(uLightColor_, view.lightColor.r * k, view.lightColor.g * k, view.lightColor.b * k);
   glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(uAmbient_, kAmbient.r, kAmbient.g, kAmbient.b);
+  glUniform4f(uFog_, kNight.r, kNight.g, kNight.b, kFogDensity);
+  UseLights(view, viewProj);
+  glVertexAttrib4f(1, 1, 1, 1, 1);  // the unit meshes carry no colours: the tint is theirs
 
-  auto meshOf = [&](const WorldShape& s) -> const Mesh& {
-    switch (s.kind) {
-      case ShapeKind::kBox: return box_;
-      case ShapeKind::kSphere: return sphere_;
-      case ShapeKind::kCylinder: return cylinder_;
-      case ShapeKind::kMesh: return MeshFor(*s.mesh);
-    }
-    return box_;
-  };
   // Opaque faces pushed back a little so the edges drawn over them win the depth test.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1, 1);
-  for (const WorldShape& s : view.shapes)
-    if (s.color.a >= 1) DrawMesh(meshOf(s), s.model, s.color, true);
+  const glm::mat4 identity(1);
+  figures_.blocks = static_cast<int>(blocks_.size());
+  std::vector<const Block*> visible;
+  for (const Block& b : blocks_)
+    if (BoxInView(viewProj, b.lo, b.hi)) visible.push_back(&b);
+  figures_.blocksDrawn = static_cast<int>(visible.size());
+  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, 1);
+  figures_.batchedShapes = static_cast<int>(baked_.size());
+
+  std::vector<const WorldShape*> moving, seeThrough;
+  for (const WorldShape& s : view.shapes) {
+    if (baked_.count({s.object, s.part})) continue;
+    // A unit shape fits in a ball of its largest axis; meshes are not culled.
+    if (s.kind != ShapeKind::kMesh) {
+      const float r = 0.9f * std::max({glm::length(Vec3(s.model[0])), glm::length(Vec3(s.model[1])), glm::length(Vec3(s.model[2]))});
+      const Vec3 c(s.model[3]);
+      if (!BoxInView(viewProj, c - Vec3(r), c + Vec3(r))) {
+        ++figures_.culledShapes;
+        continue;
+      }
+    }
+    (s.color.a < 1 ? seeThrough : moving).push_back(&s);
+  }
+  figures_.movingShapes = static_cast<int>(moving.size() + seeThrough.size());
+  for (const WorldShape* s : moving) DrawMesh(UnitMesh(*s), s->model, s->color, s->emissive ? 2 : 1);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  for (const WorldShape& s : view.shapes)
-    if (s.outlined && s.color.a >= 1)
-      DrawMesh(boxEdges_, s.model, {s.color.r * 0.35f, s.color.g * 0.35f, s.color.b * 0.35f, 1}, false);
+  glVertexAttrib4f(1, 1, 1, 1, 1);
+  for (const Block* b : visible) DrawMesh(b->edges, identity, {1, 1, 1, 1}, 0);
+  for (const WorldShape* s : moving)
+    if (s->outlined)
+      DrawMesh(boxEdges_, s->model, {s->color.r * 0.35f, s->color.g * 0.35f, s->color.b * 0.35f, 1}, 0);
   // See-through shapes last, without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const WorldShape& s : view.shapes)
-    if (s.color.a < 1) DrawMesh(meshOf(s), s.model, s.color, true);
+  for (const WorldShape* s : seeThrough) DrawMesh(UnitMesh(*s), s->model, s->color, 1);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -46,6 +46,9 @@ class Collector {
   void Object(const GameObject& o) {
     const auto* renderer = o.GetComponent<MeshRenderer>();
     if (renderer && !renderer->enabled()) return;
+    part_ = 0;
+    const auto* light = o.GetComponent<Light>();
+    emissive_ = light && light->enabled() && !light->directional() ? &light->color : nullptr;
     bool any = false;
     for (const auto& c : o.components()) {
       const auto* collider = dynamic_cast<const Collider*>(c.get());
@@ -59,7 +62,7 @@ class Collector {
     }
     if (renderer && !any) {
       const glm::mat4 model = Placement(o) * glm::scale(glm::mat4(1), WorldScale(o));
-      Add(ShapeKind::kBox, model, renderer->color, o, true);
+      Add(ShapeKind::kBox, model, renderer->color, o, !emissive_);
     }
   }
 
@@ -90,6 +93,7 @@ class Collector {
       s.color = color;
       s.mesh = mesh;
       s.object = &o;
+      s.part = part_++;
       view_.shapes.push_back(s);
     }
   }
@@ -111,11 +115,18 @@ class Collector {
     s.color = color;
     s.outlined = outlined;
     s.object = &o;
+    s.part = part_++;
+    if (emissive_) {
+      s.emissive = true;
+      s.color = {emissive_->r, emissive_->g, emissive_->b, color.a};
+    }
     view_.shapes.push_back(s);
   }
 
   WorldView& view_;
   const WorldOptions& options_;
+  int part_ = 0;
+  const Color* emissive_ = nullptr;
 };
 
 void AddLabel(Engine& engine, WorldView& view, const GameObject& o, const TextMesh& text, Vec2 viewport,
@@ -161,11 +172,11 @@ Color NameColor(std::string_view name, bool building) {
 
 WorldView CollectWorld(Engine& engine, Vec2 viewport, const WorldOptions& options) {
   WorldView view;
-  view.lightDirection = Normalized(Vec3(0.35f, -1.0f, 0.25f));
   Camera* camera = engine.hasScene() ? Camera::Main(engine) : nullptr;
   if (!camera || viewport.x <= 0 || viewport.y <= 0) return view;
   const Transform& eye = camera->transform();
   view.hasCamera = true;
+  view.scene = engine.sceneLoads();
   view.eye = eye.position();
   const glm::mat4 cameraToWorld = Placement(camera->gameObject());
   // The world's +Z is forward; OpenGL's eye space looks down -Z.
@@ -173,16 +184,19 @@ WorldView CollectWorld(Engine& engine, Vec2 viewport, const WorldOptions& option
   const float fov = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
   view.projection = glm::perspective(glm::radians(fov), viewport.x / viewport.y, kNear, kFar);
 
-  bool lit = false;
   Collector collector(view, options);
   for (GameObject* o : engine.scene().AllObjects()) {
     if (!o->activeInHierarchy()) continue;
     collector.Object(*o);
-    if (const auto* light = o->GetComponent<Light>(); light && light->enabled() && !lit) {
-      lit = true;
-      view.lightDirection = Normalized(o->transform().forward());
-      view.lightColor = light->color;
-      view.lightIntensity = light->intensity;
+    if (const auto* light = o->GetComponent<Light>(); light && light->enabled()) {
+      WorldLight l;
+      l.directional = light->directional();
+      l.position = o->transform().position();
+      l.direction = Normalized(o->transform().forward());
+      const float k = std::isfinite(light->intensity) ? std::max(0.0f, light->intensity) : 0.0f;
+      l.color = Vec3(light->color.r, light->color.g, light->color.b) * k;
+      l.range = std::isfinite(light->range) ? std::max(0.0f, light->range) : 0.0f;
+      view.lights.push_back(l);
     }
     if (const auto* text = o->GetComponent<TextMesh>(); text && text->enabled() && !text->text.empty())
       AddLabel(engine, view, *o, *text, viewport, &camera->gameObject());

@@ -1,7 +1,7 @@
 #pragma once
 // The world as the main camera sees it, as plain data for a drawing back end: every active
 // collider's shape with its world matrix and colour, the texts in the world, the camera and the
-// light. No drawing library here; the window's renderer draws the list, tests read it.
+// scene's lights. No drawing library here; the window's renderer draws the list, tests read it.
 
 #include <string>
 #include <vector>
@@ -22,6 +22,16 @@ struct WorldShape {
   bool outlined = false;                 // boxes get dark edges so rooms read as rooms
   const MeshCollider* mesh = nullptr;    // kMesh: its local vertices, drawn with `model`
   const GameObject* object = nullptr;
+  int part = 0;          // which of the object's shapes: with `object`, the shape's identity from frame to frame
+  bool emissive = false; // a lamp's own body glows in its light's colour
+};
+
+struct WorldLight {
+  bool directional = false;
+  Vec3 position{0};
+  Vec3 direction{0, -1, 0};  // directional: where the light travels, normalised
+  Vec3 color{1};             // times the intensity
+  float range = 10;
 };
 
 struct WorldLabel {
@@ -36,9 +46,8 @@ struct WorldView {
   Vec3 eye{0};
   glm::mat4 view{1};        // world to a right-handed eye space looking down -Z
   glm::mat4 projection{1};  // OpenGL clip space
-  Vec3 lightDirection{0};   // the direction the light travels, normalised
-  Color lightColor{1, 1, 1, 1};
-  float lightIntensity = 1;
+  std::int64_t scene = 0;   // the engine's scene count: a new number is a new scene
+  std::vector<WorldLight> lights;  // every enabled Light of the scene
   std::vector<WorldShape> shapes;
   std::vector<WorldLabel> labels;
 };

@@ -32,7 +32,7 @@ struct PictureLook {
 // The look of a picture name, nullptr when the table lacks it. The empty name is a plain colour.
 const PictureLook* FindPictureLook(std::string_view name);
 const std::vector<PictureLook>& PictureLooks();
-// Marks an inactive card and a locked choice.
-inline constexpr char32_t kLockIcon = 0xF023;
+// Icons the window draws outside the table: an inactive card's lock, and the adverts' own.
+inline constexpr char32_t kLockIcon = 0xF023, kAdvertIcon = 0xF0A1, kCloseIcon = 0xF00D, kRewardIcon = 0xF06B;
 
 }  // namespace cw

@@ -16,9 +16,12 @@
 
 #include "headless/exit_codes.h"
 #include "platform/ui.h"
+#include "platform/ads/advert.h"
+#include "platform/device.h"
 #include "render/gl.h"
 #include "render/gl_renderer.h"
 #include "render/ui_painter.h"
+#include "ui/picture_looks.h"
 
 namespace cw {
 
@@ -134,6 +137,9 @@ WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(s
   OpenImGui();
   driver_ = std::make_unique<HeadlessDriver>(options_.run);
   Engine& e = engine();
+  // Full-screen adverts wait for the player's close; addresses open in the desktop's browser.
+  Advert::SetPlayerCloses(true);
+  e.device().SetOpener([this](const std::string& address) { OpenAddress(address); });
   if (!options_.journal.empty()) e.journal().OpenFile(options_.journal);
   UpdateSizes();
   if (!options_.sceneFile.empty()) driver_->LoadSceneFile(options_.sceneFile);
@@ -143,6 +149,7 @@ WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(s
 
 WindowApp::~WindowApp() {
   driver_.reset();
+  Advert::SetPlayerCloses(false);
   renderer_.reset();  // its GL objects go while the context is still current
 }
 
@@ -268,7 +275,13 @@ bool WindowApp::Pump() {
         default: break;
       }
     }
-    if (!paused_) input_.Handle(e, engine());
+    if (paused_) continue;
+    // A full-screen advert covers the game: its close button is all a press can reach.
+    if (!Advert::Showing().empty()) {
+      AdvertInput(e);
+      continue;
+    }
+    input_.Handle(e, engine());
   }
   return !closing_;
 }
@@ -276,7 +289,7 @@ bool WindowApp::Pump() {
 void WindowApp::Step(float dt) {
   input_.BeforeFrame(engine());
   driver_->Step(dt);
-  captions_.Update(engine().journal(), engine().time());
+  captions_.Update(engine(), engine().time());
 }
 
 void WindowApp::Draw() {
@@ -295,6 +308,7 @@ void WindowApp::Draw() {
   paintReport_ = {};
   PaintUi(list, ui_, drawable_, paint, &paintReport_);
   PaintCaptions(list, captions_.Lines(), drawable_, paint);
+  DrawAdverts(list);
   if (paused_) {
     const char* text = "Paused";
     const float px = 36;
@@ -310,6 +324,98 @@ void WindowApp::Draw() {
   for (int i = 0; i < data->CmdListsCount; ++i) uiCommands += data->CmdLists[i]->CmdBuffer.Size;
   drawCalls_ = renderer_->drawCalls() + uiCommands;
   ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+namespace {
+ImVec2 Top(Vec2 p, Vec2 screen) { return {p.x, screen.y - p.y}; }
+}  // namespace
+
+void WindowApp::OpenAddress(const std::string& address) {
+  // The window hands on only web and store addresses, to the desktop's own opener, never a shell.
+  const bool allowed = Device::IsAllowedAddress(address) && (address.rfind("https://", 0) == 0 || address.rfind("market://", 0) == 0);
+  if (!allowed) {
+    engine().Log("the window refused to open the address " + address);
+    return;
+  }
+  ++addressesOpened_;
+  if (options_.openAddresses && SDL_OpenURL(address.c_str()) != 0)
+    engine().Log("could not open " + address + ": " + SDL_GetError());
+}
+
+AdClock WindowApp::AdNow() { return {engine().frameCount(), engine().time()}; }
+
+UiRect WindowApp::AdvertCloseButton() const {
+  const float side = std::max(48.0f, std::min(drawable_.x, drawable_.y) * 0.12f);
+  return {drawable_.x - side * 1.3f, drawable_.y - side * 1.3f, side, side};
+}
+
+void WindowApp::AdvertInput(const SDL_Event& e) {
+  Vec2 at{-1, -1};
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+    at = {static_cast<float>(e.button.x) * drawable_.x / std::max(1.0f, window_.x),
+          drawable_.y - static_cast<float>(e.button.y) * drawable_.y / std::max(1.0f, window_.y)};
+  else if (e.type == SDL_FINGERUP)
+    at = {e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y};
+  else
+    return;
+  const UiRect r = AdvertCloseButton();
+  if (at.x < r.x || at.x > r.x + r.w || at.y < r.y || at.y > r.y + r.h) return;
+  const AdClock now = AdNow();
+  for (Advert* a : Advert::Showing())
+    if (a->Closable(now)) {
+      a->Dismiss(now);
+      break;
+    }
+}
+
+void WindowApp::DrawAdverts(ImDrawList& list) {
+  ImFont* font = fonts_.font;
+  const Vec2 screen = drawable_;
+  const std::string adIcon = Utf8(kAdvertIcon);
+  advertShown_ = false;
+  // Banners: a strip at the top centre, 320 x 50 on a phone's 640-point-high screen.
+  const float dp = screen.y / 640.0f;
+  for (Advert* banner : Advert::ShowingBanners()) {
+    (void)banner;
+    const float w = std::min(screen.x, 320 * dp), h = 50 * dp;
+    const ImVec2 tl((screen.x - w) / 2, 0), br((screen.x + w) / 2, h);
+    list.AddRectFilled(tl, br, IM_COL32(232, 236, 242, 240));
+    list.AddRect(tl, br, IM_COL32(90, 100, 120, 255), 0, 0, 2);
+    const std::string text = adIcon + "  AD";
+    const float px = h * 0.5f;
+    const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, text.c_str());
+    list.AddText(font, px, ImVec2((screen.x - size.x) / 2, (h - px) / 2), IM_COL32(40, 50, 70, 255), text.c_str());
+    break;  // one banner unit
+  }
+  const auto showing = Advert::Showing();
+  if (showing.empty()) return;
+  advertShown_ = true;
+  const Advert& ad = *showing.front();
+  list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.x, screen.y), IM_COL32(236, 238, 244, 255));
+  const float px = screen.y * 0.25f;
+  const std::string big = ad.format() == AdFormat::Rewarded ? Utf8(kRewardIcon) : adIcon;
+  const ImVec2 bigSize = font->CalcTextSizeA(px, FLT_MAX, 0, big.c_str());
+  list.AddText(font, px, ImVec2((screen.x - bigSize.x) / 2, screen.y * 0.3f), IM_COL32(60, 70, 95, 255), big.c_str());
+  const std::string label = "AD";
+  const float lpx = screen.y * 0.08f;
+  const ImVec2 labelSize = font->CalcTextSizeA(lpx, FLT_MAX, 0, label.c_str());
+  list.AddText(font, lpx, ImVec2((screen.x - labelSize.x) / 2, screen.y * 0.62f), IM_COL32(60, 70, 95, 255), label.c_str());
+  const UiRect r = AdvertCloseButton();
+  const ImVec2 centre = Top({r.x + r.w / 2, r.y + r.h / 2}, screen);
+  const AdClock now = AdNow();
+  if (ad.Closable(now)) {
+    list.AddCircleFilled(centre, r.w / 2, IM_COL32(40, 45, 60, 230));
+    const std::string x = Utf8(kCloseIcon);
+    const ImVec2 xs = font->CalcTextSizeA(r.w * 0.55f, FLT_MAX, 0, x.c_str());
+    list.AddText(font, r.w * 0.55f, ImVec2(centre.x - xs.x / 2, centre.y - r.w * 0.55f / 2), IM_COL32_WHITE, x.c_str());
+  } else {
+    // The seconds left before it can be closed.
+    const float left = ad.shownAt() + ad.showSeconds() - now.time;
+    const std::string n = std::to_string(std::max(1, static_cast<int>(std::ceil(left))));
+    list.AddCircle(centre, r.w / 2, IM_COL32(40, 45, 60, 200), 0, 3);
+    const ImVec2 ns = font->CalcTextSizeA(r.w * 0.5f, FLT_MAX, 0, n.c_str());
+    list.AddText(font, r.w * 0.5f, ImVec2(centre.x - ns.x / 2, centre.y - r.w * 0.25f), IM_COL32(40, 45, 60, 255), n.c_str());
+  }
 }
 
 std::string WindowApp::FrameFigures(std::size_t lastFrames) const {

@@ -18,9 +18,13 @@
 #include "render/ui_painter.h"
 #include "render/world_view.h"
 
+union SDL_Event;
+struct ImDrawList;
+
 namespace cw {
 
 class GlRenderer;
+struct AdClock;
 
 // The window cannot open here (no display, no OpenGL 3.3, a missing font): exit code 2.
 class WindowError : public std::runtime_error {
@@ -62,6 +66,11 @@ class WindowApp {
   const PaintReport& paintReport() const { return paintReport_; }  // of the last Draw
   int drawCalls() const { return drawCalls_; }
   bool paused() const { return paused_; }
+  // A full-screen advert covered the last frame drawn; its close button (screen pixels, origin
+  // bottom-left) is where the player closes it once it may be closed.
+  bool advertShown() const { return advertShown_; }
+  UiRect AdvertCloseButton() const;
+  int addressesOpened() const { return addressesOpened_; }
   Vec2 drawableSize() const { return drawable_; }
 
  private:
@@ -71,6 +80,10 @@ class WindowApp {
   void UpdateSizes();
   void SetPaused(bool paused);
   void DrawOverlay();
+  void DrawAdverts(ImDrawList& list);
+  void AdvertInput(const SDL_Event& e);
+  void OpenAddress(const std::string& address);
+  AdClock AdNow();
   std::string FrameFigures(std::size_t lastFrames) const;
 
   PlayOptions options_;
@@ -88,6 +101,8 @@ class WindowApp {
   bool paused_ = false;
   bool overlay_ = false;
   bool closing_ = false;
+  bool advertShown_ = false;
+  int addressesOpened_ = 0;
   int drawCalls_ = 0;
   using Clock = std::chrono::steady_clock;
   std::ostream* out_ = nullptr;

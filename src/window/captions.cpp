@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/media.h"
+
 namespace cw {
 
 std::string CaptionFor(const std::string& resource) {
@@ -26,14 +28,44 @@ std::string CaptionFor(const std::string& resource) {
   return "[" + words + "]";
 }
 
-void Captions::Update(const Journal& journal, float now) {
+namespace {
+Vec3 EventPosition(const nlohmann::ordered_json& e) {
+  const auto& p = e["position"];
+  if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) return Vec3(0);
+  return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+
+bool Heard(Engine& engine, const nlohmann::ordered_json& e) {
+  if (!e.contains("position")) return true;  // nothing to judge by
+  const Vec3 at = EventPosition(e);
+  if (Camera* ear = Camera::Main(engine); ear && glm::distance(ear->transform().position(), at) > Captions::kHearing)
+    return false;
+  // The source that played it, found where it played: one that is hidden or switched off is silent.
+  const std::string resource = e.value("resource", "");
+  bool found = false;
+  for (GameObject* o : engine.scene().AllObjects()) {
+    const auto* source = o->GetComponent<AudioSource>();
+    if (!source || glm::distance(o->transform().position(), at) > 1e-3f) continue;
+    if (source->clip != resource && found) continue;
+    found = true;
+    if (o->activeInHierarchy() && source->enabled()) return true;
+  }
+  return !found;
+}
+}  // namespace
+
+void Captions::Update(const Journal& journal, float now) { Take(journal, now, nullptr); }
+
+void Captions::Update(Engine& engine, float now) { Take(engine.journal(), now, engine.hasScene() ? &engine : nullptr); }
+
+void Captions::Take(const Journal& journal, float now, Engine* hearing) {
   const auto& events = journal.events();
   if (events.size() < seen_) seen_ = 0;  // the journal was cleared
   for (; seen_ < events.size(); ++seen_) {
     const auto& e = events[seen_];
     if (!e.contains("kind") || e["kind"] != "sound" || !e.contains("resource") || !e["resource"].is_string()) continue;
     std::string text = CaptionFor(e["resource"].get<std::string>());
-    if (text.empty()) continue;
+    if (text.empty() || (hearing && !Heard(*hearing, e))) continue;
     auto it = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
     if (it != lines_.end()) lines_.erase(it);
     lines_.push_back({std::move(text), now + kSeconds});

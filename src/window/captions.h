@@ -16,8 +16,13 @@ std::string CaptionFor(const std::string& resource);
 class Captions {
  public:
   static constexpr float kSeconds = 2;
+  static constexpr float kHearing = 20;  // metres from the listener
+
   // Takes the sound events journaled since the last call; `now` is the game clock.
   void Update(const Journal& journal, float now);
+  // The same, for only what the player could hear: a sound from a source that is active and
+  // enabled (the hidden dog's steps are not), within kHearing of the main camera.
+  void Update(Engine& engine, float now);
   std::vector<std::string> Lines() const;
 
  private:
@@ -25,6 +30,7 @@ class Captions {
     std::string text;
     float until = 0;
   };
+  void Take(const Journal& journal, float now, Engine* hearing);
   std::size_t seen_ = 0;
   std::vector<Line> lines_;
 };

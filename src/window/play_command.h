@@ -35,6 +35,7 @@ struct PlayOptions {
   bool vsync = true;
   bool stats = false;         // print frame-time figures at exit
   bool pictureNames = false;  // picture names inside images, trigger volumes in the world
+  bool openAddresses = true;  // hand allowed addresses to the desktop's browser (tests keep them)
   std::filesystem::path latinFont, japaneseFont;  // empty: the system's
 };
 

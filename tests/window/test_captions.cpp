@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "window/captions.h"
+#include "platform/media.h"
 #include "support/harness.h"
 
 namespace cw::test {
@@ -37,6 +38,21 @@ TEST(Captions, TwoSecondsEachAndRepeatsDoNotStack) {
   j.Record("sound", {{"resource", "Sound/Dust"}});
   captions.Update(j, 4);
   EXPECT_EQ(captions.Lines(), (std::vector<std::string>{"[Dust]"}));
+}
+
+// Only what the player could hear: the hidden dog's steps and a sound across the village are not
+// captioned; a sound from an active source nearby is.
+TEST(Captions, OnlySoundsFromActiveSourcesWithinHearing) {
+  Harness h;
+  h.Scene(R"([{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+              {"name": "Dog", "active": false, "position": [3, 0, 0], "components": [{"type": "AudioSource", "clip": "sound/soundDogStep"}]},
+              {"name": "Door", "position": [4, 0, 0], "components": [{"type": "AudioSource", "clip": "Sound/door_open"}]},
+              {"name": "Far", "position": [60, 0, 0], "components": [{"type": "AudioSource", "clip": "Sound/Bell"}]}])");
+  for (GameObject* o : h.engine().scene().AllObjects())
+    if (auto* source = o->GetComponent<AudioSource>()) source->Play();
+  Captions captions;
+  captions.Update(h.engine(), 0);
+  EXPECT_EQ(captions.Lines(), (std::vector<std::string>{"[Door open]"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "window/app.h"
+#include "render/gl_renderer.h"
 #include "player/first_person_controller.h"
 #include "player/fixed_touch_field.h"
 #include "player/joystick.h"
@@ -111,17 +112,19 @@ TEST_F(WindowApp, TheDemoOpensOnTheRoomFromThePlayersEyes) {
   const Pixels p = app.Capture();
   ASSERT_EQ(p.width, kW);
   ASSERT_EQ(p.height, kH);
-  // The clear colour is the sky; the floor fills the lower half, walls much of the upper half.
+  // The clear colour is the night sky; the floor fills the lower half, walls much of the upper half.
+  const int sky[3] = {static_cast<int>(GlRenderer::kNight.r * 255 + 0.5f), static_cast<int>(GlRenderer::kNight.g * 255 + 0.5f),
+                      static_cast<int>(GlRenderer::kNight.b * 255 + 0.5f)};
   auto covered = [&](int y0, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = 0; x < kW; ++x) {
         const auto* c = p.at(x, kH - 1 - y);
-        n += std::abs(c[0] - 41) + std::abs(c[1] - 43) + std::abs(c[2] - 51) > 6;
+        n += std::abs(c[0] - sky[0]) + std::abs(c[1] - sky[1]) + std::abs(c[2] - sky[2]) > 3;
       }
     return static_cast<float>(n) / static_cast<float>((y1 - y0) * kW);
   };
-  EXPECT_GT(covered(0, kH / 2), 0.97f);
+  EXPECT_GT(covered(0, kH / 2), 0.9f);
   EXPECT_GT(covered(kH / 2, kH), 0.25f);
   EXPECT_LT(covered(kH / 2, kH), 0.95f);
   EXPECT_GT(app.drawCalls(), 10);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "window/app.h"
+#include "platform/media.h"
+#include "platform/ads/advert.h"
 #include "tools/scene_tools.h"
 #include "support/harness.h"
 
@@ -123,6 +125,100 @@ TEST_F(WindowScreens, TheChosenModeIsDrawnUnlikeTheOthers) {
   EXPECT_GT(classic, ghost + 40);
   EXPECT_NEAR(ghost, hard, 3);
   WritePng(ScreensDir() / "pregame-chosen.png", app.Capture());
+}
+
+float MeanLuma(const Pixels& p, int x0, int x1, int y0, int y1) {
+  float sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto* c = p.at(x, y);
+      sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+    }
+  return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
+// A wall in front of the eye with a lamp before its left half: the left is lit, the right stays
+// dark; the lamp's colour (which the pulsing light drives) is what lights it.
+TEST_F(WindowScreens, TheWorldIsLitByItsLampsAndDarkWithout) {
+  WriteFile(dir / "lamp.json", R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Wall", "position": [0, 1.5, 6], "components": [{"type": "BoxCollider", "size": [20, 6, 0.2], "navigation": true}]},
+    {"name": "Lamp", "position": [-3, 1.5, 4.5], "components": [{"type": "Light", "color": [1, 0.8, 0.6], "intensity": 1.5, "range": 4}]}]})");
+  PlayOptions o = Options("");
+  o.sceneFile = (dir / "lamp.json").string();
+  cw::WindowApp app(o);
+  Frames(app, 2);
+  Pixels p = app.Capture();
+  const int w = p.width, h = p.height;
+  const float lit = MeanLuma(p, w / 8, w / 3, h / 3, 2 * h / 3), dark = MeanLuma(p, 2 * w / 3, 7 * w / 8, h / 3, 2 * h / 3);
+  EXPECT_GT(lit, 45) << dark;
+  EXPECT_LT(dark, 30) << lit;
+  app.engine().Find("Lamp")->GetComponent<Light>()->color = {0, 0, 0, 1};
+  Frames(app, 1);
+  p = app.Capture();
+  EXPECT_LT(MeanLuma(p, w / 8, w / 3, h / 3, 2 * h / 3), 30);
+}
+
+// Adverts as the SDK stand-in answers them: the banner a strip at the top centre, a full-screen
+// advert covering the game with a close button after adShowSeconds that closes it through
+// Dismiss, the rewarded one's reward given on that close.
+TEST_F(WindowScreens, AdvertsAreDrawnAndThePlayerClosesThem) {
+  PlayOptions o = Options("demo");
+  o.run.settings = {{"adLoadSeconds", "0"}, {"adShowSeconds", "1"}};
+  cw::WindowApp app(o);
+  Engine& e = app.engine();
+  std::vector<AdEventKind> got;
+  auto make = [&](AdFormat format) {
+    auto a = std::make_unique<Advert>(AdServices{e.journal(), e.settings()}, format, "unit");
+    a->onEvent = [&got](const AdEvent& ev) { got.push_back(ev.kind); };
+    a->Load({e.frameCount(), e.time()});
+    return a;
+  };
+  auto step = [&](std::vector<Advert*> ads, int n) {
+    for (int i = 0; i < n; ++i) {
+      Frames(app, 1);
+      for (Advert* a : ads) a->Poll({e.frameCount(), e.time()});
+    }
+  };
+  auto banner = make(AdFormat::Banner);
+  auto rewarded = make(AdFormat::Rewarded);
+  step({banner.get(), rewarded.get()}, 2);
+  banner->Show({e.frameCount(), e.time()});
+  step({banner.get()}, 2);
+  Pixels p = app.Capture();
+  EXPECT_GT(MeanLuma(p, p.width / 2 - 60, p.width / 2 + 60, 2, 20), 150);  // the strip, at the top
+  EXPECT_FALSE(app.advertShown());
+
+  rewarded->Show({e.frameCount(), e.time()});
+  step({rewarded.get()}, 2);
+  EXPECT_TRUE(app.advertShown());
+  p = app.Capture();
+  EXPECT_GT(MeanLuma(p, 0, p.width, p.height / 2, p.height / 2 + 10), 150);  // it covers the game
+  const UiRect close = app.AdvertCloseButton();
+  auto click = [&](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.x = static_cast<int>(close.x + close.w / 2);
+    ev.button.y = static_cast<int>(app.drawableSize().y - (close.y + close.h / 2));
+    SDL_PushEvent(&ev);
+  };
+  // Too early: the press reaches neither the advert nor the game.
+  click(SDL_MOUSEBUTTONDOWN);
+  click(SDL_MOUSEBUTTONUP);
+  step({rewarded.get()}, 3);
+  EXPECT_TRUE(rewarded->showing());
+  EXPECT_EQ(e.input().touchCount(), 0);
+  step({rewarded.get()}, 60);  // past adShowSeconds
+  WritePng(ScreensDir() / "advert-rewarded.png", app.Capture());
+  click(SDL_MOUSEBUTTONDOWN);
+  click(SDL_MOUSEBUTTONUP);
+  step({rewarded.get()}, 3);
+  EXPECT_FALSE(rewarded->showing());
+  EXPECT_FALSE(app.advertShown());
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[got.size() - 2], AdEventKind::Rewarded);
+  EXPECT_EQ(got.back(), AdEventKind::Dismissed);
 }
 
 }  // namespace

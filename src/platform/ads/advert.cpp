@@ -11,6 +11,7 @@ namespace cw {
 
 namespace {
 int gNextHandle = 1;  // journal labels only; nothing depends on their values
+bool gPlayerCloses = false;
 std::vector<Advert*>& Live() {
   static std::vector<Advert*> live;
   return live;
@@ -23,6 +24,15 @@ std::vector<Advert*> Advert::Showing() {
     if (a->showing() && a->format() != AdFormat::Banner) out.push_back(a);
   return out;
 }
+
+std::vector<Advert*> Advert::ShowingBanners() {
+  std::vector<Advert*> out;
+  for (Advert* a : Live())
+    if (a->showing() && a->format() == AdFormat::Banner) out.push_back(a);
+  return out;
+}
+
+void Advert::SetPlayerCloses(bool playerCloses) { gPlayerCloses = playerCloses; }
 
 void Advert::ResetProcess() { gNextHandle = 1; }
 
@@ -129,20 +139,27 @@ void Advert::Show(AdClock now) {
   }
   Journal("show");
   state_ = State::Showing;
+  shownAt_ = now.time;
   Queue(AdEventKind::Shown, "", now, 0);
   Queue(AdEventKind::Impression, "{\"format\":\"" + std::string(AdFormatName(format_)) + "\"}", now, 0);
-  if (format_ == AdFormat::Banner) return;  // a banner stays until destroyed
+  if (format_ == AdFormat::Banner || gPlayerCloses) return;  // stays until destroyed, or closed
   const float shown = SettingSeconds("adShowSeconds", 2.0f);
   if (format_ == AdFormat::Rewarded) Queue(AdEventKind::Rewarded, "", now, shown);
   Queue(AdEventKind::Dismissed, "", now, shown);
 }
 
+bool Advert::Closable(AdClock now) const {
+  return state_ == State::Showing && format_ != AdFormat::Banner &&
+         now.time + 1e-6f >= shownAt_ + showSeconds();
+}
+
 void Advert::Dismiss(AdClock now) {
   if (state_ != State::Showing || format_ == AdFormat::Banner) return;
-  // The player closed it early: the timed close goes, the close is delivered next frame.
+  // The timed close goes; the close is delivered next frame, after the reward it has earned.
   std::erase_if(pending_, [](const Pending& p) {
     return p.event.kind == AdEventKind::Dismissed || p.event.kind == AdEventKind::Rewarded;
   });
+  if (format_ == AdFormat::Rewarded && Closable(now)) Queue(AdEventKind::Rewarded, "", now, 0);
   Queue(AdEventKind::Dismissed, "", now, 0);
 }
 

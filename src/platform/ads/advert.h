@@ -8,7 +8,9 @@
 // Settings read at each load (strings):
 //   adOutcome, adOutcome.banner|interstitial|rewarded   filled | nofill | offline | never (default filled)
 //   adLoadSeconds    game seconds until a load answers (default 0.5; at least one frame)
-//   adShowSeconds    game seconds a shown full-screen advert stays before it is dismissed (default 2)
+//   adShowSeconds    game seconds a shown full-screen advert stays before it is dismissed (default 2);
+//                    where the player closes adverts (the desktop window), the time before the
+//                    close button shows
 
 #include <cstdint>
 #include <functional>
@@ -72,8 +74,13 @@ class Advert {
   bool IsLoaded() const { return state_ == State::Loaded; }
   // Shows a loaded advert; does nothing (journaled) when none is loaded.
   void Show(AdClock now);
-  // The player closes the advert (the desktop window's overlay); headless runs time it out.
+  // The player closes the advert (the desktop window's overlay); headless runs time it out. A
+  // rewarded advert closed after its full time gives its reward first, as the SDK does.
   void Dismiss(AdClock now);
+  // Whether the player may close it yet (it has been shown for adShowSeconds).
+  bool Closable(AdClock now) const;
+  float shownAt() const { return shownAt_; }
+  float showSeconds() const { return SettingSeconds("adShowSeconds", 2.0f); }
   // Releases the handle: nothing is delivered from now on.
   void Destroy();
   bool destroyed() const { return state_ == State::Destroyed; }
@@ -86,6 +93,11 @@ class Advert {
 
   // The full-screen adverts being shown now, for a front end that draws and closes them.
   static std::vector<Advert*> Showing();
+  // The banners on screen now.
+  static std::vector<Advert*> ShowingBanners();
+  // A front end that lets the player close full-screen adverts (the desktop window) sets this:
+  // shown adverts then stay until Dismiss instead of timing out.
+  static void SetPlayerCloses(bool playerCloses);
   // A fresh process: handle labels count from 1 again.
   static void ResetProcess();
   // Every live handle with its state and the events it still owes, for the state hash.
@@ -111,6 +123,7 @@ class Advert {
   std::string unitId_;
   int handle_;
   State state_ = State::Idle;
+  float shownAt_ = 0;
   std::vector<Pending> pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

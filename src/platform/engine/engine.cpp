@@ -110,6 +110,7 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
   auto next = std::make_unique<Scene>(*this, *this, registry_, name);
   next->SetSettings(settings);
   scene_ = std::move(next);
+  ++sceneLoads_;
   try {
     SceneBuilder builder(*scene_, resources_);
     for (auto& desc : objects) builder.Build(desc, nullptr, label);

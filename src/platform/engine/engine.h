@@ -65,6 +65,8 @@ class Engine final : public Services {
   void LoadScene(const std::string& name);
   Scene& scene() override { return *scene_; }
   bool hasScene() const override { return scene_ != nullptr; }
+  // Counts the scenes loaded: a drawing back end tells a new scene from the last by it.
+  std::int64_t sceneLoads() const { return sceneLoads_; }
   const std::string& activeSceneName() const;
   std::filesystem::path ScenePath(const std::string& name) const;
 
@@ -122,6 +124,7 @@ class Engine final : public Services {
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
   std::optional<int> quitCode_;
+  std::int64_t sceneLoads_ = 0;
   double clock_ = 0;  // summed in double so long runs keep whole frames exact
   float time_ = 0;
   float deltaTime_ = 0;

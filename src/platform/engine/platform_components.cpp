@@ -131,7 +131,11 @@ void RegisterPlatformComponents(Registry& r) {
     FieldCodec<std::map<std::string, bool>>::Write(a.parameters(), out);
   });
   r.Add<Camera>("Camera").Field("depth", &Camera::depth).Field("fieldOfView", &Camera::fieldOfView);
-  r.Add<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+  r.Add<Light>("Light")
+      .Field("kind", &Light::kind)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range);
   r.Add<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
   RegisterPhysicsComponents(r);
   RegisterNavigationComponents(r);

@@ -56,10 +56,16 @@ class Camera : public Component {
   static Camera* Main(Services& services);
 };
 
+// A lamp ("Point": shines all round up to `range`, fading with distance) or the moon and sun
+// ("Directional": along the object's forward axis, everywhere). The window lights the world by
+// these alone, so a room without one is dark.
 class Light : public Component {
  public:
+  std::string kind = "Point";
   Color color{1, 1, 1, 1};
   float intensity = 1;
+  float range = 10;
+  bool directional() const { return kind == "Directional"; }
 };
 
 // The visible surface of an object. The desktop window draws an object's colliders in `color`

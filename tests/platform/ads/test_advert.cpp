@@ -102,6 +102,27 @@ TEST_F(AdvertTest, ClosedEarlyARewardedAdvertGivesNoReward) {
   EXPECT_EQ(Kinds(), (std::vector{AdEventKind::Loaded, AdEventKind::Shown, AdEventKind::Impression, AdEventKind::Dismissed}));
 }
 
+// The desktop window's way: the advert stays until the player closes it, the close button
+// comes after adShowSeconds, and a rewarded advert closed then gives its reward first.
+TEST_F(AdvertTest, WhereThePlayerClosesAdvertsTheyStayUntilClosedAndRewardOnClose) {
+  settings.Set("adLoadSeconds", "0");
+  Advert::SetPlayerCloses(true);
+  auto a = Make(AdFormat::Rewarded);
+  a->Load({0, 0});
+  Run(*a, 1, 1);
+  a->Show({1, 1.0f});
+  Run(*a, 2, 600);  // far past adShowSeconds: nothing times out
+  EXPECT_TRUE(a->showing());
+  EXPECT_FALSE(a->Closable({2, 2.9f}));
+  EXPECT_TRUE(a->Closable({2, 3.0f}));
+  a->Dismiss({601, 601 / 60.0f});
+  Run(*a, 602, 603);
+  Advert::SetPlayerCloses(false);
+  EXPECT_EQ(Kinds(), (std::vector{AdEventKind::Loaded, AdEventKind::Shown, AdEventKind::Impression,
+                                  AdEventKind::Rewarded, AdEventKind::Dismissed}));
+  EXPECT_FALSE(a->showing());
+}
+
 TEST_F(AdvertTest, ADestroyedAdvertDeliversNothingMore) {
   settings.Set("adLoadSeconds", "0");
   auto a = Make(AdFormat::Interstitial);
