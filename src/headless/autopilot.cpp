@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "headless/fingers.h"
@@ -44,6 +45,7 @@ void Autopilot::LiftLook(Fingers& fingers) {
 }
 
 bool Autopilot::Stop(Engine& e, Fingers& fingers, const std::string& why) {
+  walking_ = false;
   LiftLook(fingers);
   if (GameObject* j = e.Find("Fixed Joystick"))
     if (auto* js = j->GetComponent<FixedJoystick>()) js->SetInput(Vec2(0));
@@ -51,20 +53,64 @@ bool Autopilot::Stop(Engine& e, Fingers& fingers, const std::string& why) {
   return false;
 }
 
+bool Autopilot::GiveUp(Engine& e, Fingers& fingers, const std::string& why) {
+  gaveUp_ = why;
+  e.journal().Record("walkto", {{"target", target_}, {"gaveUp", why}});
+  return Stop(e, fingers, why);
+}
+
+void Autopilot::Abandon(Engine& e, Fingers& fingers, const std::string& why) {
+  if (walking_) GiveUp(e, fingers, why);
+}
+
+bool Autopilot::Arrived(Engine& e, const GameObject& player, Vec3 goal) {
+  const Vec3 from = player.transform().position();
+  Vec3 flat = goal - from;
+  flat.y = 0;
+  if (Magnitude(flat) > kArrive || Distance(goal, from) > kReach) return false;
+  // The floor under the goal, where the mesh has one near it: a door above the player's head is
+  // on the storey above, not within reach.
+  Vec3 floor;
+  if (!e.navigation().hasMesh() || !e.navigation().SamplePosition(goal, 1.5f, floor)) return true;
+  float feet = from.y;
+  if (auto* capsule = player.GetComponent<CharacterController>()) feet -= capsule->height / 2;
+  return std::abs(feet - floor.y) <= kOnFloor;
+}
+
 bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
+  // A walk into a finish that changes the scene is over with it.
+  if (scene_.empty()) scene_ = e.activeSceneName();
+  if (e.activeSceneName() != scene_) return Stop(e, fingers, "");
   GameObject* player = e.Find("FPSController");
   GameObject* goal = e.hasScene() ? e.scene().FindIncludingInactive(target_) : nullptr;
-  if (!player || !goal) return Stop(e, fingers, "no player rig or no object to walk to");
+  if (!player || !goal) return GiveUp(e, fingers, "no player rig or no object to walk to");
   const Vec3 from = player->transform().position();
   const Vec3 to = goal->transform().position();
-  Vec3 flat = to - from;
-  flat.y = 0;
-  if (Magnitude(flat) <= kArrive) return Stop(e, fingers, "");
-  if (e.time() - startedAt_ >= kGiveUp) return Stop(e, fingers, "gave up after 30 s");
+  if (Arrived(e, *player, to)) return Stop(e, fingers, "");
+  const float left = Distance(from, to);
+  char shortBy[64];
+  std::snprintf(shortBy, sizeof shortBy, "%.1f m short", left);
+  if (e.time() - startedAt_ >= kGiveUp) return GiveUp(e, fingers, std::string("gave up after 30 s, ") + shortBy);
+  if (!still_ || Distance(*still_, from) > kBudge) {
+    still_ = from;
+    stillSince_ = e.time();
+  } else if (e.time() - stillSince_ >= kStall) {
+    return GiveUp(e, fingers, std::string("gave up: stuck, ") + shortBy);
+  }
   pathAge_ += dt;
+  const float now = e.time();
+  if (now - stillSince_ >= kPressed && backOffUntil_ < now - kPressed) {
+    backOffUntil_ = now + kBackOff;
+    pathAge_ = kRepath;  // a new path from wherever the step back ends
+  }
+  if (now < backOffUntil_) {
+    // As a player does at a table's corner: back and to the side, then round it.
+    SceneJoystick(e).SetInput(Vec2(-0.7f, -0.7f));
+    return true;
+  }
   if (pathAge_ >= kRepath || Distance(to, pathGoal_) > kGoalMoved) Replan(e, *player, from, to);
   const Vec3 dir = Heading(from, to);
-  if (Magnitude(dir) == 0) return Stop(e, fingers, "");
+  if (Magnitude(dir) == 0) return GiveUp(e, fingers, std::string("gave up: over the goal but not on its floor, ") + shortBy);
   const Quat facing = player->transform().rotation();
   Turn(e, fingers, facing, dir, dt);
   Vec2 stick{glm::dot(dir, Right(facing)), glm::dot(dir, Forward(facing))};
@@ -114,7 +160,8 @@ void Autopilot::Turn(Engine& e, Fingers& fingers, Quat facing, Vec3 dir, float d
     finger_.reset();
     if (auto p = LookFieldPoint(e)) {
       fingerStart_ = *p;
-      finger_ = fingers.PutDown(*p);
+      // Its finger turns the view only: a door or a car under it is not tapped.
+      finger_ = fingers.PutDown(*p, false);
     }
   }
 }

@@ -18,20 +18,20 @@ void Fingers::Publish() {
   input_.SetTouches(std::move(touches));
 }
 
-int Fingers::PutDown(Vec2 position) {
+int Fingers::PutDown(Vec2 position, bool world) {
   int id = 0;
   while (Find(id)) ++id;
   auto at = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id > id; });
-  fingers_.insert(at, Finger{id, position});
+  fingers_.insert(at, Finger{id, position, Vec2(0), world});
   Publish();
-  input_.QueuePointerDown(id, position);
+  input_.QueuePointerDown(id, position, world);
   return id;
 }
 
 void Fingers::Lift(int id) {
   auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
   if (it == fingers_.end()) return;
-  input_.QueuePointerUp(id, it->position);
+  input_.QueuePointerUp(id, it->position, it->world);
   fingers_.erase(it);
   Publish();
 }

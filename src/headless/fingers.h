@@ -16,11 +16,12 @@ class Fingers {
     int id;
     Vec2 position;
     Vec2 dragPerFrame{0};
+    bool world = true;  // false: it touches the UI only, no world object under it
   };
 
   explicit Fingers(Input& input) : input_(input) {}
 
-  int PutDown(Vec2 position);
+  int PutDown(Vec2 position, bool world = true);
   void Lift(int id);  // a finger not down is ignored
   Finger* Find(int id);
   // Moves a finger that is down without lifting it.

@@ -50,6 +50,7 @@ const std::vector<VerbSpec>& ScriptVerbs() {
       {"drag", {A::kPixels, A::kPixels}, 2, &D::Drag, "drag DX DY"},
       {"joystick", {A::kAxis, A::kAxis}, 2, &D::JoystickVerb, "joystick X Y"},
       {"walkto", {A::kName}, 1, &D::WalkTo, "walkto OBJECT"},
+      {"walkto?", {A::kName}, 1, &D::WalkTo, "walkto? OBJECT (may give up)"},
       {"expect", {A::kField, A::kValue}, 2, &D::Expect, "expect FIELD VALUE"},
       {"set", {A::kField, A::kValue}, 2, &D::Set, "set FIELD VALUE"},
       {"language", {A::kName}, 1, &D::Language, "language NAME"},
@@ -104,7 +105,14 @@ void HeadlessDriver::Step(float dt) {
   fingers_.ApplyDrags();
   while (nextStep_ < script_.size() && Due(script_[nextStep_])) Execute(script_[nextStep_++]);
   for (std::size_t i = 0; i < perFrame_.size();) {
-    if (perFrame_[i](*this, dt))
+    bool goesOn = false;
+    try {
+      goesOn = perFrame_[i](*this, dt);
+    } catch (...) {
+      perFrame_.erase(perFrame_.begin() + static_cast<std::ptrdiff_t>(i));  // a failed verb runs no more
+      throw;
+    }
+    if (goesOn)
       ++i;
     else
       perFrame_.erase(perFrame_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -335,8 +343,18 @@ void HeadlessDriver::WalkTo(const ScriptStep& step) {
   const std::string& target = step.args[0];
   if (!engine_->hasScene() || !engine_->scene().FindIncludingInactive(target))
     throw std::runtime_error(step.where() + "walkto: no object named '" + target + "'");
+  // One walk at a time: the one still walking when the next starts did not get there.
+  if (auto previous = walk_.lock()) previous->Abandon(*engine_, fingers_, "gave up: the next walk began (" + step.where() + "walkto " + target + ")");
   auto pilot = std::make_shared<Autopilot>(target, step.where(), engine_->time());
-  perFrame_.push_back([pilot](HeadlessDriver& d, float dt) { return pilot->Steer(d.engine(), d.fingers_, dt); });
+  walk_ = pilot;
+  const bool mayGiveUp = step.verb == "walkto?";
+  const std::string where = step.where();
+  perFrame_.push_back([pilot, mayGiveUp, where, target](HeadlessDriver& d, float dt) {
+    if (pilot->walking() && pilot->Steer(d.engine(), d.fingers_, dt)) return true;
+    // A walk that gives up fails its step, so a walkthrough never passes by luck.
+    if (!pilot->gaveUp().empty() && !mayGiveUp) throw std::runtime_error(where + "walkto " + target + ": " + pilot->gaveUp());
+    return false;
+  });
 }
 
 namespace {

@@ -21,6 +21,8 @@
 
 namespace cw {
 
+class Autopilot;
+
 struct RunOptions {
   std::filesystem::path assetsDir;  // empty: DefaultAssetsDir()
   std::filesystem::path dataDir;    // empty: DefaultDataDir()
@@ -124,6 +126,7 @@ class HeadlessDriver {
   Script script_;
   std::size_t nextStep_ = 0;
   std::vector<std::function<bool(HeadlessDriver&, float dt)>> perFrame_;
+  std::weak_ptr<Autopilot> walk_;  // the walk under way
   void WriteRecordLine(const std::string& verb, const std::vector<std::string>& args, int line);
   std::ostream* record_ = nullptr;
   std::function<void()> frameListener_;

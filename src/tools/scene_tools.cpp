@@ -1,6 +1,7 @@
 #include "tools/scene_tools.h"
 
 #include <algorithm>
+#include <thread>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -95,12 +96,57 @@ SceneToolsCommands::SceneToolsCommands(CLI::App& app) {
   map_->add_option("--floor", map_options_.floor, "Only the storey whose floor is at this height (metres)")
       ->check(FiniteNumber(-100000, 100000));
   map_->add_option("--assets", map_options_.assetsDir, "Assets directory");
+
+  prove_ = app.add_subcommand("prove", "Plan and play every escape of every placement of a play scene's items, "
+                                       "in ghost mode (exit 4 when one is not reached)");
+  prove_->add_option("--scene", prove_options_.scene, "The play scene (game, game2)")->required();
+  prove_->add_option("--sample", prove_options_.sample, "Only this many placements, spread over all of them")
+      ->check(CLI::Range(1, 1000000));
+  prove_->add_option("--placement", placement_, "One placement: the spot index of each tag, as 0-2-1-0-2");
+  prove_->add_option("--jobs", prove_options_.jobs, "Placements played at once (default 1; 0: one per core)")
+      ->check(CLI::Range(0, 256));
+  prove_->add_option("--mode", prove_options_.mode, "GameMode: 0 ghost (default); 1 classic or 2 hard measure the "
+                                                   "pursuers (printed, not asserted)")
+      ->check(CLI::Range(0, 3));
+  prove_->add_option("--limit", prove_options_.limit, "Game seconds an escape may take (default 1200)")
+      ->check(CLI::Range(1.0f, 86400.0f));
+  prove_->add_flag("--steps", prove_options_.steps, "Print every step of each plan with the game time it ended");
+  prove_->add_option("--assets", prove_options_.assetsDir, "Assets directory");
 }
 
-bool SceneToolsCommands::parsed() const { return check_->parsed() || map_->parsed(); }
+bool SceneToolsCommands::parsed() const { return check_->parsed() || map_->parsed() || prove_->parsed(); }
 
 int SceneToolsCommands::Run(std::ostream& out, std::ostream& err) {
+  if (prove_->parsed()) return ProveScene(out, err);
   return check_->parsed() ? CheckScenes(out, err) : Map(out, err);
+}
+
+int SceneToolsCommands::ProveScene(std::ostream& out, std::ostream& err) {
+  if (!placement_.empty()) {
+    std::vector<int> spots;
+    std::size_t at = 0;
+    while (at <= placement_.size()) {
+      const std::size_t dash = std::min(placement_.find('-', at), placement_.size());
+      const std::string part = placement_.substr(at, dash - at);
+      if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) {
+        err << "--placement: expected spot indices joined by '-', as 0-2-1-0-2\n";
+        return kExitBadArguments;
+      }
+      spots.push_back(std::stoi(part));
+      at = dash + 1;
+    }
+    prove_options_.placement = spots;
+  }
+  if (prove_options_.jobs == 0) prove_options_.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  {
+    const auto dir = (prove_options_.assetsDir.empty() ? DefaultAssetsDir() : prove_options_.assetsDir) / "scenes" /
+                     (prove_options_.scene + ".json");
+    if (!std::filesystem::exists(dir)) {
+      err << "prove: no scene named '" << prove_options_.scene << "'\n";
+      return kExitBadArguments;
+    }
+  }
+  return Prove(prove_options_, out, err);
 }
 
 int SceneToolsCommands::CheckScenes(std::ostream& out, std::ostream& err) {

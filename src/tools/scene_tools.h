@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/prove.h"
+
 namespace CLI {
 class App;
 }
@@ -42,9 +44,13 @@ class SceneToolsCommands {
  private:
   int CheckScenes(std::ostream& out, std::ostream& err);
   int Map(std::ostream& out, std::ostream& err);
+  int ProveScene(std::ostream& out, std::ostream& err);
 
   CLI::App* check_;
   CLI::App* map_;
+  CLI::App* prove_;
+  ProveOptions prove_options_;
+  std::string placement_;
   std::vector<std::string> checkNames_;
   std::string checkAssets_;
   MapOptions map_options_;

@@ -49,6 +49,8 @@ struct BoltSet {
 class Bolt : public ToolTarget {
  public:
   void TakeObject() override;
+  // The scene object this bolt's set holds.
+  const char* part() const { return set_.part; }
 
  protected:
   explicit Bolt(const BoltSet& set);

@@ -104,6 +104,8 @@ void DoorGame2::OpenClose() { ToggleLikeDoor(typeGO); }
 
 // --- DoorSafe ------------------------------------------------------------------------------------
 
+const char* DoorSafe::Needs() const { return item::Screwdriver; }
+
 bool DoorSafe::MayPress() {
   if (!PlayerInReach()) return false;
   if (VariblesGlobal::SelectObject == item::Screwdriver) return true;
@@ -120,6 +122,8 @@ void DoorSafe::OpenClose() {
 }
 
 // --- DoorReshetka --------------------------------------------------------------------------------
+
+const char* DoorReshetka::Needs() const { return item::Crowbar; }
 
 bool DoorReshetka::MayPress() {
   if (!PlayerInReach()) return false;

@@ -50,6 +50,8 @@ class DoorBase : public Component {
 
   // The only thing that moves a door.
   virtual void OpenClose() = 0;
+  // The held item a tap on it asks for now (nullptr: none; a key once used is not asked again).
+  virtual const char* Needs() const { return nullptr; }
 
  protected:
   explicit DoorBase(DoorRules rules) : rules_(rules) {}
@@ -84,6 +86,7 @@ class Door : public DoorBase, public Lockable {
   Door() : DoorBase({HingeAxis::kYaw, BotRule::kOpenWhenShut}) {}
   void OpenClose() override;
   bool Locked() const override { return Lock; }
+  const char* Needs() const override { return Lock ? LockNameKey.c_str() : nullptr; }
   static void Register(Registry& r);
 
  protected:
@@ -114,6 +117,7 @@ class DoorSafe : public DoorBase {
   float AngleY = 0;
 
   DoorSafe() : DoorBase({HingeAxis::kYaw, BotRule::kNone}) {}
+  const char* Needs() const override;
   void OpenClose() override;
   static void Register(Registry& r);
 
@@ -128,6 +132,7 @@ class DoorReshetka : public DoorBase {
   float AngleX = 0;
 
   DoorReshetka() : DoorBase({HingeAxis::kPitch, BotRule::kNone}) {}
+  const char* Needs() const override;
   void OpenClose() override;
   static void Register(Registry& r);
 

@@ -27,6 +27,8 @@ class ToolTarget : public Component {
   void OnMouseDown() override;
   void OnMouseUp() override;
   virtual void TakeObject() = 0;
+  // The held item its tap asks for (nullptr: none), as a planner reads it.
+  const char* tool() const { return rules_.tool; }
 
  protected:
   explicit ToolTarget(const ToolRules& rules) : rules_(rules) {}

@@ -18,6 +18,15 @@ using G = VariblesGlobal;
 const ToolRules kCar{.tap = {.reach = 5}};
 const ToolRules kBoat{.tap = {.reach = 4}, .tool = item::canoePaddle, .hint = &VariblesGlobalText::Text46};
 constexpr int kWheels = 2;
+}  // namespace
+
+const std::vector<const char*>& ActionCar::Parts() {
+  static const std::vector<const char*> parts = {item::wheel1, item::wheel2, item::jerrycan};
+  return parts;
+}
+const char* ActionCar::Key() { return item::keycar; }
+
+namespace {
 constexpr float kTopSpeed = 60.0f, kSpeedUp = 3.0f;
 }  // namespace
 

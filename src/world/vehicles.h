@@ -7,6 +7,8 @@
 // Data keys: `clickTime` on `ActionCar` and `canoe`; `Speed` (world units per second, >= 0) on
 // `bmwx5`. The player and the wheel models are found at start.
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "world/tool_target.h"
 
@@ -16,6 +18,9 @@ class Registry;
 
 class ActionCar : public ToolTarget {
  public:
+  // What it takes, one tap each with the part in hand, and the key that drives it away.
+  static const std::vector<const char*>& Parts();
+  static const char* Key();
   ObjectRef NormalCar1_FrontLeftWheel;
   ObjectRef NormalCar1_FrontRightWheel;
 

@@ -54,7 +54,7 @@ TEST(Autopilot, AWalkThatCannotGoOnSaysWhyOnce) {
   } cases[] = {
       {"no player rig", R"([{"name": "Goal", "position": [5, 0, 0]}])", 0, "s:1: walkto Goal: no player rig or no object to walk to"},
       {"30 s gone", R"([{"name": "FPSController"}, {"name": "Goal", "position": [5, 0, 0]}])", Autopilot::kGiveUp,
-       "s:1: walkto Goal: gave up after 30 s"},
+       "s:1: walkto Goal: gave up after 30 s, 5.0 m short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -66,6 +66,53 @@ TEST(Autopilot, AWalkThatCannotGoOnSaysWhyOnce) {
     EXPECT_FALSE(pilot.Steer(h.engine(), fingers, Harness::kDt));
     EXPECT_EQ(h.Count("log", "text", c.line), 1);
   }
+}
+
+// A give-up fails its step unless the script allows it; either way it is journaled.
+TEST(Autopilot, AGiveUpFailsTheStepUnlessTheScriptAllowsIt) {
+  // The goal stands in a closed box: the walk presses against its wall until it gives up.
+  const char* scene = R"([
+    {"name": "FPSController", "template": "player/FPSController", "position": [0, 1, 0]},
+    {"name": "Ground", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [40, 0.2, 40], "navigation": true}]},
+    {"name": "Box", "position": [0, 1, 8], "components": [{"type": "BoxCollider", "size": [3, 2, 3], "navigation": true}]},
+    {"name": "Goal", "position": [0, 0.5, 8]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
+     "children": [{"template": "player/MoveControls"}]}
+  ])";
+  for (const char* verb : {"walkto", "walkto?"}) {
+    SCOPED_TRACE(verb);
+    Harness h;
+    h.Scene(scene);
+    h.driver().SetScript(ParseScript(std::string("0 ") + verb + " Goal"));
+    const bool mayGiveUp = std::string(verb) == "walkto?";
+    bool threw = false;
+    try {
+      h.Seconds(Autopilot::kGiveUp + 1);
+    } catch (const std::runtime_error& e) {
+      threw = true;
+      EXPECT_NE(std::string(e.what()).find("walkto Goal: gave up"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(threw, !mayGiveUp);
+    ASSERT_EQ(h.Events("walkto").size(), 1u);
+    EXPECT_EQ(h.Events("walkto")[0]["target"], "Goal");
+  }
+}
+
+// Arrival is in reach and on the goal's floor: a walk to the attic door does not end in the
+// kitchen doorway under it.
+TEST(Autopilot, AWalkToADoorUpstairsEndsUpstairs) {
+  RunOptions ghost;
+  ghost.mode = 0;
+  Harness h(ghost);
+  h.SceneNamed("game");
+  h.driver().SetScript(ParseScript("0 walkto DoorGreen"));
+  h.Frame();
+  for (int i = 0; i < 60 * 40 && !h.driver().perFrame().empty(); ++i) h.Frame();
+  EXPECT_TRUE(h.driver().perFrame().empty()) << "the walk ended";
+  const Vec3 at = h.Get("FPSController").transform().position();
+  EXPECT_GT(at.y, 3.2f) << "on the upper floor";
+  EXPECT_TRUE(Autopilot::Arrived(h.engine(), h.Get("FPSController"), h.Get("DoorGreen").transform().position()));
+  EXPECT_TRUE(h.Events("walkto").empty()) << "it did not give up";
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ namespace cw {
 
 void Input::QueueWorldPress(GameObject& object) { queue_.push_back({Event::kWorldPress, &object}); }
 void Input::QueueWorldRelease() { queue_.push_back({Event::kWorldRelease, {}}); }
-void Input::QueuePointerDown(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerDown, {}, pointerId, position});
+void Input::QueuePointerDown(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerDown, {}, pointerId, position, world});
 }
-void Input::QueuePointerUp(int pointerId, Vec2 position) {
-  queue_.push_back({Event::kPointerUp, {}, pointerId, position});
+void Input::QueuePointerUp(int pointerId, Vec2 position, bool world) {
+  queue_.push_back({Event::kPointerUp, {}, pointerId, position, world});
 }
 
 void Input::Route(Services& services) {
@@ -27,8 +27,8 @@ void Input::Route(Services& services) {
     switch (e.kind) {
       case Event::kWorldPress: WorldPress(e.object.get()); break;
       case Event::kWorldRelease: WorldRelease(); break;
-      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position); break;
-      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position); break;
+      case Event::kPointerDown: PointerDown(services, e.pointerId, e.position, e.world); break;
+      case Event::kPointerUp: PointerUp(services, e.pointerId, e.position, e.world); break;
     }
   }
 }
@@ -117,7 +117,7 @@ bool IsWithin(GameObject* hit, GameObject* target) {
 }
 }  // namespace
 
-void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
+void Input::PointerDown(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   GameObject* target = PressTarget(hit);
@@ -131,10 +131,10 @@ void Input::PointerDown(Services& services, int pointerId, Vec2 position) {
       if (c->isActiveAndEnabled()) c->OnPointerDown(data);
   }
   // A world tap is raised even over the UI; game code checks the selected element itself.
-  WorldPress(RaycastWorld(services, position));
+  if (world) WorldPress(RaycastWorld(services, position));
 }
 
-void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
+void Input::PointerUp(Services& services, int pointerId, Vec2 position, bool world) {
   GameObject* hit = RaycastUi(services, position);
   pointerOverUi_ = hit != nullptr;
   for (std::size_t i = 0; i < uiPresses_.size(); ++i) {
@@ -149,7 +149,7 @@ void Input::PointerUp(Services& services, int pointerId, Vec2 position) {
     }
     break;
   }
-  WorldRelease();
+  if (world) WorldRelease();
 }
 
 }  // namespace cw

@@ -43,9 +43,10 @@ class Input {
   // A world press or release delivered straight to an object, as if the camera ray had hit it.
   void QueueWorldPress(GameObject& object);
   void QueueWorldRelease();
-  // Front-end pointer events at a screen point (pixels, origin bottom-left).
-  void QueuePointerDown(int pointerId, Vec2 position);
-  void QueuePointerUp(int pointerId, Vec2 position);
+  // Front-end pointer events at a screen point (pixels, origin bottom-left). A pointer with
+  // `world` false reaches only the UI: it raises no world press or release.
+  void QueuePointerDown(int pointerId, Vec2 position, bool world = true);
+  void QueuePointerUp(int pointerId, Vec2 position, bool world = true);
 
   // The frame's input phase.
   void Route(Services& services);
@@ -64,6 +65,7 @@ class Input {
     ObjectRef object;
     int pointerId = 0;
     Vec2 position{0, 0};
+    bool world = true;
   };
   std::vector<Touch> touches_;
   Vec2 mousePosition_{0, 0};
@@ -77,8 +79,8 @@ class Input {
   };
   std::vector<Press> uiPresses_;
   Vec2 screenSize_{1920, 1080};
-  void PointerDown(Services& services, int pointerId, Vec2 position);
-  void PointerUp(Services& services, int pointerId, Vec2 position);
+  void PointerDown(Services& services, int pointerId, Vec2 position, bool world);
+  void PointerUp(Services& services, int pointerId, Vec2 position, bool world);
   void WorldPress(GameObject* object);
   void WorldRelease();
 };

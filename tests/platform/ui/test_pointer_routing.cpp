@@ -52,6 +52,16 @@ TEST_F(PointerRouting, ATapOnTheScreenReachesTheObjectUnderIt) {
   EXPECT_EQ(h.Find("gm_screwdriver"), nullptr) << "hidden once taken";
 }
 
+// The autopilot's look finger touches the controls only: the item under it stays where it lies.
+TEST_F(PointerRouting, APointerForTheControlsOnlyTapsNothingInTheWorld) {
+  h.engine().input().QueuePointerDown(0, centre, false);
+  h.Frame();
+  h.engine().input().QueuePointerUp(0, centre, false);
+  h.Frame();
+  EXPECT_EQ(VariblesGlobal::SelectObject, "");
+  EXPECT_NE(h.Find("gm_screwdriver"), nullptr);
+}
+
 TEST_F(PointerRouting, AButtonRunsItsBindingsWhenPressedAndReleasedOnIt) {
   TapAt({100, 980});
   EXPECT_EQ(h.Count("sound", "resource", "beep"), 1);
