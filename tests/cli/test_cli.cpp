@@ -7,28 +7,15 @@
 #include <cstdio>
 
 #include "support/harness.h"
+#include "support/run_binary.h"
 #include "support/loopback_server.h"
 
 namespace cw::test {
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = CommandResult;
 
-Result Creakwood(const std::string& args) {
-  std::string cmd = std::string(CREAKWOOD_BINARY) + " " + args + " 2>&1";
-  Result r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result Creakwood(const std::string& args, const std::string& env = "") { return RunCreakwood(args, env); }
 
 class Cli : public ::testing::Test {
  protected:

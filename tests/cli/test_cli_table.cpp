@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/harness.h"
+#include "support/run_binary.h"
 
 namespace cw::test {
 namespace {
@@ -32,14 +33,10 @@ Result RunRow(const Row& row) {
     env = args.substr(0, args.find(' ') + 1);
     args = args.substr(env.size());
   }
-  const std::string cmd = env + CREAKWOOD_BINARY + " " + args + (row.fullStdout ? " 2>&1 >/dev/full" : " 2>&1");
+  const CommandResult run = RunCreakwood(args, env, row.fullStdout ? " 2>&1 >/dev/full" : " 2>&1");
   Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.text.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;  // an abort is never a row's code
+  r.code = run.code;
+  r.text = run.out;
   return r;
 }
 

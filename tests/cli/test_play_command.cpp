@@ -6,21 +6,16 @@
 #include <cstdio>
 
 #include "support/harness.h"
+#include "support/run_binary.h"
 
 namespace cw::test {
 namespace {
 
 TEST(PlayCommand, WithoutADisplayItSaysSoAndExitsTwo) {
-  const std::string cmd =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + CREAKWOOD_BINARY + " play --scene demo 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  const CommandResult run = RunCreakwood("play --scene demo", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  const std::string& out = run.out;
+  ASSERT_NE(run.code, -1) << out;
+  EXPECT_EQ(run.code, 2) << out;
   // The window build names the missing display; a build without the window says that instead.
   EXPECT_TRUE(out.find("no display") != std::string::npos || out.find("has no window") != std::string::npos) << out;
 }

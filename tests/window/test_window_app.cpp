@@ -21,6 +21,7 @@
 #include "state/varibles_global.h"
 #include "state/varibles_global_text.h"
 #include "support/harness.h"
+#include "support/run_binary.h"
 
 #include <imgui.h>
 
@@ -256,23 +257,9 @@ TEST_F(WindowApp, KeysDriveTheJoystickAndLosingFocusPausesAndLetsGo) {
   EXPECT_FALSE(app.engine().Find("TouchField")->GetComponent<FixedTouchField>()->Pressed);  // and the mouse
 }
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = CommandResult;
 
-Result Creakwood(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + " " + CREAKWOOD_BINARY + " " + args + " 2>&1";
-  Result r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result Creakwood(const std::string& args, const std::string& env = "") { return RunCreakwood(args, env); }
 
 TEST_F(WindowApp, TheCommandTakesScreenshotsAndNamesWhatIsMissing) {
   const std::string data = " --data-dir " + (dir / "cli").string();
