@@ -548,15 +548,8 @@ int RunWindow(const PlayOptions& options, std::ostream& out, std::ostream& err) 
   try {
     WindowApp app(options);
     return app.Run(out, err);
-  } catch (const WindowError& e) {
-    err << "creakwood play: " << e.what() << '\n';
-    return kExitBadArguments;
-  } catch (const LoadError& e) {
-    err << "bad data: " << e.what() << '\n';
-    return kExitBadData;
-  } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
-    return kExitBadData;
+  } catch (...) {
+    return ReportFailure(err);  // the one rule every command's failures go through
   }
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "headless/exit_codes.h"
 #include "window/play_command.h"
 #include "window/captions.h"
 #include "window/input.h"
@@ -26,10 +27,11 @@ namespace cw {
 class GlRenderer;
 struct AdClock;
 
-// The window cannot open here (no display, no OpenGL 3.3, a missing font): exit code 2.
-class WindowError : public std::runtime_error {
+// The window cannot open here (no display, no OpenGL 3.3, a missing font): a bad argument of
+// `play` (exit code 2), told as "creakwood play: ..." by the shared failure rule.
+class WindowError : public BadArguments {
  public:
-  using std::runtime_error::runtime_error;
+  explicit WindowError(const std::string& what) : BadArguments("creakwood play: " + what) {}
 };
 
 class WindowApp {

@@ -344,6 +344,12 @@ TEST_F(WindowApp, PlaySharesRunsDefaultsAndExitCodes) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("default Policy"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find("source tree"), std::string::npos) << help.out;
+  // A scene that opens but does not load is bad data, told as every command tells it.
+  WriteFile(dir / "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
+  Result broken = Creakwood("play --exit-after 0.1 --scene-file " + (dir / "broken.json").string() + data);
+  EXPECT_EQ(broken.code, 3) << broken.out;
+  EXPECT_NE(broken.out.find("bad data: "), std::string::npos) << broken.out;
+  EXPECT_NE(broken.out.find("NoSuchType"), std::string::npos) << broken.out;
 }
 
 }  // namespace
