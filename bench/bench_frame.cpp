@@ -74,5 +74,28 @@ void BM_LoadAndDestroyEach(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndDestroyEach)->Arg(100)->Arg(1000)->Arg(4000);
 
+// Only the frame in which every child of one parent is destroyed on its own: the time per child
+// stays flat from 1k to 40k children (each leaves its parent in O(log n)).
+void BM_DestroyEveryChildOfOneParent(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string children;
+  for (int i = 0; i < n; ++i) children += std::string(i ? "," : "") + R"({"name": "E"})";
+  SceneDir scene(R"({"name": "children", "objects": [{"name": "Parent", "children": [)" + children + "]}]}");
+  RunOptions options;
+  options.dataDir = scene.dir / "data";
+  HeadlessDriver driver(options);
+  for (auto _ : state) {
+    state.PauseTiming();
+    driver.LoadSceneFile(scene.dir / "scene.json");
+    for (GameObject* o : driver.engine().scene().AllObjects())
+      if (o->name() == "E") driver.engine().Destroy(o);
+    state.ResumeTiming();
+    driver.Step(1.0f / 60.0f);
+  }
+  state.counters["us_per_child"] = benchmark::Counter(static_cast<double>(n) * 1e-6,
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyEveryChildOfOneParent)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace cw

@@ -91,7 +91,7 @@ void GameObject::RefreshActive() {
   const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (GameObject* child : children_) child->RefreshActive();
+  for (auto& [key, child] : children_) child->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
@@ -119,8 +119,12 @@ void GameObject::PropagateActive(bool wasActive) {
       c->NotifyDisable();
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i]->active_) children_[i]->PropagateActive(wasActive);
+  // By key, so a child attached or detached by a callback on the way leaves the walk sound.
+  for (auto it = children_.begin(); it != children_.end();) {
+    const std::uint64_t key = it->first;
+    if (it->second->active_) it->second->PropagateActive(wasActive);
+    it = children_.upper_bound(key);
+  }
 }
 
 // Children are walked even below marked ones: a child created under a marked parent is not.
@@ -131,7 +135,7 @@ void GameObject::MarkMoved() {
     transform_.moved_ = true;
     scene_.moved_.push_back(std::move(self));
   }
-  for (GameObject* child : children_) child->MarkMoved();
+  for (auto& [key, child] : children_) child->MarkMoved();
 }
 
 void GameObject::Awaken() {
@@ -145,12 +149,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   const bool was = activeInHierarchy();
   const Vec3 worldPos = transform_.position();
   const Quat worldRot = transform_.rotation();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-  parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) parent_->DetachChild(*this);
+  if (parent) parent->AttachChild(*this);
   RefreshActive();
   ++scene_.hierarchyEpoch_;
   if (keepWorld) {
@@ -161,8 +161,19 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (was != activeInHierarchy()) PropagateActive(was);
 }
 
+void GameObject::AttachChild(GameObject& child) {
+  child.parent_ = this;
+  child.childKey_ = nextChildKey_++;
+  children_.emplace_hint(children_.end(), child.childKey_, &child);
+}
+
+void GameObject::DetachChild(GameObject& child) {
+  children_.erase(child.childKey_);
+  child.parent_ = nullptr;
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const {
-  for (auto* child : children_) {
+  for (auto& [key, child] : children_) {
     if (child->name_ == name) return child;
     if (auto* found = child->FindChild(name)) return found;
   }

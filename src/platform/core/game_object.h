@@ -2,7 +2,10 @@
 // Scene objects: a name, a tag, an active flag, a place in a hierarchy, a transform and components.
 // Objects are owned by their scene; keep an ObjectRef, not a raw pointer, across frames.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -80,7 +83,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const Transform& transform() const { return transform_; }
 
   GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  // In the order they were attached. Detaching one is O(log n), so a parent losing many children
+  // in one frame does not cost the square of their number.
+  auto children() const { return std::views::values(children_); }
   // keepWorld = true keeps the world placement; false keeps the local values (UI layout).
   void SetParent(GameObject* parent, bool keepWorld = true);
   // First descendant (depth first, in child order) with that name, active or not.
@@ -131,7 +136,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string resourcePath_;
   Transform transform_;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  void AttachChild(GameObject& child);
+  void DetachChild(GameObject& child);
+  // Keyed by the attach order: erasing one keeps the order of the rest.
+  std::map<std::uint64_t, GameObject*> children_;
+  std::uint64_t nextChildKey_ = 0;
+  std::uint64_t childKey_ = 0;  // this object's key among its parent's children
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -139,7 +149,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
-  for (auto* child : children_)
+  for (GameObject* child : children())
     if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }

@@ -21,8 +21,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   IndexName(o);
   IndexTag(o);
   if (parent) {
-    o.parent_ = parent;
-    parent->children_.push_back(&o);
+    parent->AttachChild(o);
     o.RefreshActive();
   }
   return o;
@@ -182,7 +181,7 @@ std::vector<Component*> Scene::TakePendingStarts() {
 
 void Scene::MarkDestroyed(GameObject& o) {
   o.pendingDestroy_ = true;
-  for (GameObject* child : o.children_) MarkDestroyed(*child);
+  for (auto& [key, child] : o.children_) MarkDestroyed(*child);
 }
 
 void Scene::Destroy(GameObject& object) {
@@ -204,7 +203,7 @@ void Scene::Remove(GameObject& root) {
   // Children first out of the indexes, parents last; OnDisable/OnDestroy see the tree intact.
   std::vector<GameObject*> subtree{&root};
   for (std::size_t i = 0; i < subtree.size(); ++i)
-    for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+    for (auto& [key, child] : subtree[i]->children_) subtree.push_back(child);
   for (GameObject* o : subtree)
     for (auto& c : o->components_) {
       if (c->enableNotified_) c->NotifyDisable();
@@ -214,11 +213,7 @@ void Scene::Remove(GameObject& root) {
         pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()), pendingStarts_.end());
     }
   journal_.Record("destroy", {{"name", root.name_}});
-  if (root.parent_) {
-    auto& siblings = root.parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
-    root.parent_ = nullptr;
-  }
+  if (root.parent_) root.parent_->DetachChild(root);
   for (GameObject* o : subtree) {
     UnindexName(*o);
     UnindexTag(*o);
