@@ -7,39 +7,6 @@
 
 namespace cw {
 
-namespace {
-// A settings group of floats, one key each; read from the scene and written back alike.
-template <class Effect>
-void FloatGroup(TypeBuilder<FirstPersonController>& type, const std::string& group, Effect FirstPersonController::*member,
-                std::vector<std::pair<const char*, float Effect::*>> keys) {
-  auto read = [member, keys](FirstPersonController& c, const nlohmann::json& j, BuildContext& ctx) {
-    if (!j.is_object()) throw FieldError("expected an object of settings");
-    for (auto& [key, value] : j.items()) {
-      bool known = false;
-      for (auto& [name, field] : keys) {
-        if (key != name) continue;
-        known = true;
-        try {
-          FieldCodec<float>::Read(value, (c.*member).*field, ctx);
-        } catch (const FieldError& e) {
-          throw FieldError(key + ": " + e.what());
-        }
-      }
-      if (!known) throw FieldError("unknown key '" + key + "'");
-    }
-  };
-  auto write = [member, keys](const FirstPersonController& c, ValueSink& out) {
-    out.BeginObject();
-    for (auto& [name, field] : keys) {
-      out.Key(name);
-      out.Float((c.*member).*field);
-    }
-    out.EndObject();
-  };
-  type.Custom(group, read, write);
-}
-}  // namespace
-
 Transform* FirstPersonController::cameraTransform() const {
   GameObject* o = m_Camera.get();
   return o ? &o->transform() : nullptr;
@@ -206,9 +173,7 @@ void FirstPersonController::Register(Registry& r) {
       .Field("m_JumpSpeed", &C::m_JumpSpeed)
       .Field("m_StickToGroundForce", &C::m_StickToGroundForce)
       .Field("m_GravityMultiplier", &C::m_GravityMultiplier)
-      .Custom(
-          "m_MouseLook", [](C& c, const nlohmann::json& j, BuildContext& ctx) { MouseLook::Read(c.m_MouseLook, j, ctx); },
-          [](const C& c, ValueSink& out) { MouseLook::Write(c.m_MouseLook, out); })
+      .Nested("m_MouseLook", &C::m_MouseLook, MouseLook::Fields())
       .Field("m_UseFovKick", &C::m_UseFovKick)
       .Field("m_UseHeadBob", &C::m_UseHeadBob)
       .Field("m_StepInterval", &C::m_StepInterval)
@@ -222,14 +187,18 @@ void FirstPersonController::Register(Registry& r) {
       .Op("PlayLandingSound", &C::PlayLandingSound)
       .Op("PlayJumpSound", &C::PlayJumpSound)
       .Op("PlayFootStepAudio", &C::PlayFootStepAudio);
-  FloatGroup<FovKick>(type, "m_FovKick", &C::m_FovKick,
-                      {{"FOVIncrease", &FovKick::FOVIncrease}, {"TimeToIncrease", &FovKick::TimeToIncrease},
-                       {"TimeToDecrease", &FovKick::TimeToDecrease}});
-  FloatGroup<HeadBob>(type, "m_HeadBob", &C::m_HeadBob,
-                      {{"HorizontalBobRange", &HeadBob::HorizontalBobRange}, {"VerticalBobRange", &HeadBob::VerticalBobRange},
-                       {"VerticalToHorizontalRatio", &HeadBob::VerticalToHorizontalRatio}});
-  FloatGroup<LandingDip>(type, "m_JumpBob", &C::m_JumpBob,
-                         {{"BobDuration", &LandingDip::BobDuration}, {"BobAmount", &LandingDip::BobAmount}});
+  type.Nested("m_FovKick", &C::m_FovKick,
+               NestedFields<FovKick>("FovKick")
+                   .Field("FOVIncrease", &FovKick::FOVIncrease)
+                   .Field("TimeToIncrease", &FovKick::TimeToIncrease)
+                   .Field("TimeToDecrease", &FovKick::TimeToDecrease));
+  type.Nested("m_HeadBob", &C::m_HeadBob,
+              NestedFields<HeadBob>("HeadBob")
+                  .Field("HorizontalBobRange", &HeadBob::HorizontalBobRange)
+                  .Field("VerticalBobRange", &HeadBob::VerticalBobRange)
+                  .Field("VerticalToHorizontalRatio", &HeadBob::VerticalToHorizontalRatio));
+  type.Nested("m_JumpBob", &C::m_JumpBob,
+              NestedFields<LandingDip>("JumpBob").Field("BobDuration", &LandingDip::BobDuration).Field("BobAmount", &LandingDip::BobAmount));
 }
 
 }  // namespace cw

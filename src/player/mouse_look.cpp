@@ -70,48 +70,17 @@ void MouseLook::InternalLockUpdate() {
   primaryReleased_ = false;
 }
 
-void MouseLook::Read(MouseLook& look, const nlohmann::json& j, BuildContext& ctx) {
-  if (!j.is_object()) throw FieldError("expected an object of MouseLook settings");
-  for (auto& [key, value] : j.items()) {
-    try {
-      if (key == "clampVerticalRotation") FieldCodec<bool>::Read(value, look.clampVerticalRotation, ctx);
-      else if (key == "MinimumX") FieldCodec<float>::Read(value, look.MinimumX, ctx);
-      else if (key == "MaximumX") FieldCodec<float>::Read(value, look.MaximumX, ctx);
-      else if (key == "smooth") FieldCodec<bool>::Read(value, look.smooth, ctx);
-      else if (key == "smoothTime") FieldCodec<float>::Read(value, look.smoothTime, ctx);
-      else if (key == "lockCursor") FieldCodec<bool>::Read(value, look.lockCursor, ctx);
-      else if (key == "m_cursorIsLocked") FieldCodec<bool>::Read(value, look.m_cursorIsLocked, ctx);
-      else if (key == "LookAxis") FieldCodec<Vec2>::Read(value, look.LookAxis, ctx);
-      else if (key == "CameraY") FieldCodec<float>::Read(value, look.CameraY, ctx);
-      else throw FieldError("unknown key (expected clampVerticalRotation, MinimumX, MaximumX, smooth, smoothTime, "
-                            "lockCursor, m_cursorIsLocked, LookAxis or CameraY)");
-    } catch (const FieldError& e) {
-      throw FieldError(key + ": " + e.what());
-    }
-  }
-}
-
-void MouseLook::Write(const MouseLook& look, ValueSink& out) {
-  out.BeginObject();
-  out.Key("clampVerticalRotation");
-  out.Bool(look.clampVerticalRotation);
-  out.Key("MinimumX");
-  out.Float(look.MinimumX);
-  out.Key("MaximumX");
-  out.Float(look.MaximumX);
-  out.Key("smooth");
-  out.Bool(look.smooth);
-  out.Key("smoothTime");
-  out.Float(look.smoothTime);
-  out.Key("lockCursor");
-  out.Bool(look.lockCursor);
-  out.Key("m_cursorIsLocked");
-  out.Bool(look.m_cursorIsLocked);
-  out.Key("LookAxis");
-  FieldCodec<Vec2>::Write(look.LookAxis, out);
-  out.Key("CameraY");
-  out.Float(look.CameraY);
-  out.EndObject();
+NestedFields<MouseLook> MouseLook::Fields() {
+  return NestedFields<MouseLook>("MouseLook")
+      .Field("clampVerticalRotation", &MouseLook::clampVerticalRotation)
+      .Field("MinimumX", &MouseLook::MinimumX)
+      .Field("MaximumX", &MouseLook::MaximumX)
+      .Field("smooth", &MouseLook::smooth)
+      .Field("smoothTime", &MouseLook::smoothTime)
+      .Field("lockCursor", &MouseLook::lockCursor)
+      .Field("m_cursorIsLocked", &MouseLook::m_cursorIsLocked)
+      .Field("LookAxis", &MouseLook::LookAxis)
+      .Field("CameraY", &MouseLook::CameraY);
 }
 
 }  // namespace cw

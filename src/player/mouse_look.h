@@ -3,13 +3,10 @@
 // horizontal axis by the finger's movement. A plain object the movement controller owns and
 // serialises (key "m_MouseLook" of FirstPersonController).
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine.h"
 
 namespace cw {
 
-class BuildContext;
 class Transform;
 
 class MouseLook {
@@ -39,9 +36,8 @@ class MouseLook {
   // Whether the pointer is locked and hidden (the state a front end applies).
   bool pointerLocked() const { return lockCursor && m_cursorIsLocked; }
 
-  // Reads the serialised keys above from an object; unknown keys are an error.
-  static void Read(MouseLook& look, const nlohmann::json& j, BuildContext& ctx);
-  static void Write(const MouseLook& look, ValueSink& out);
+  // The serialised keys above, as a nested object of the scene data; unknown keys are an error.
+  static NestedFields<MouseLook> Fields();
 
  private:
   bool escapeReleased_ = false;

@@ -452,15 +452,28 @@ TEST(PlayerData, ABodyWithoutCapsuleOrCameraSaysSoAndKeepsRunning) {
   EXPECT_EQ(logs, 2);
 }
 
-TEST(PlayerData, AnUnknownLookSettingIsALoadError) {
-  Harness h;
-  try {
-    h.Scene(R"([{"name": "P", "components": [{"type": "FirstPersonController", "m_MouseLook": {"sensitivity": 2}}]}])");
-    FAIL() << "loaded";
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find("m_MouseLook"), std::string::npos) << what;
-    EXPECT_NE(what.find("sensitivity"), std::string::npos) << what;
+// The nested settings name the group, the key and what was wrong.
+TEST(PlayerData, ABadNestedSettingIsALoadError) {
+  const struct {
+    const char* group;
+    const char* value;
+    std::vector<const char*> mentions;
+  } cases[] = {
+      {"m_MouseLook", R"({"sensitivity": 2})", {"m_MouseLook", "sensitivity", "unknown key", "CameraY"}},
+      {"m_MouseLook", R"({"smooth": 1})", {"m_MouseLook", "smooth", "true or false"}},
+      {"m_FovKick", R"({"FOVIncrease": 3, "Speed": 1})", {"m_FovKick", "Speed", "TimeToDecrease"}},
+      {"m_JumpBob", R"([0.2, 0.1])", {"m_JumpBob", "an object of JumpBob settings"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " " + c.value);
+    Harness h;
+    try {
+      h.Scene(std::string(R"([{"name": "P", "components": [{"type": "FirstPersonController", ")") + c.group + "\": " + c.value + "}]}]");
+      ADD_FAILURE() << "loaded";
+    } catch (const std::exception& e) {
+      const std::string what = e.what();
+      for (const char* m : c.mentions) EXPECT_NE(what.find(m), std::string::npos) << what;
+    }
   }
 }
 

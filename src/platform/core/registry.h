@@ -189,6 +189,56 @@ T ReadPlainValue(const nlohmann::json& j) {
   return out;
 }
 
+// The fields of a plain struct a component holds (a nested object in scene data, such as the look
+// control's settings), described once like a component's: read by key, an unknown key refused with
+// the keys it may be, and written for the dump and the hash in the order listed.
+template <class S>
+class NestedFields {
+ public:
+  explicit NestedFields(std::string what) : what_(std::move(what)) {}
+  template <class M>
+  NestedFields& Field(const char* key, M S::*member) {
+    entries_.push_back({key, [member](S& s, const nlohmann::json& j, BuildContext& ctx) { FieldCodec<M>::Read(j, s.*member, ctx); },
+                        [member](const S& s, ValueSink& out) { FieldCodec<M>::Write(s.*member, out); }});
+    return *this;
+  }
+  void Read(S& s, const nlohmann::json& j, BuildContext& ctx) const {
+    if (!j.is_object()) throw FieldError("expected an object of " + what_ + " settings");
+    for (auto& [key, value] : j.items()) {
+      try {
+        Entry(key).read(s, value, ctx);
+      } catch (const FieldError& e) {
+        throw FieldError(key + ": " + e.what());
+      }
+    }
+  }
+  void Write(const S& s, ValueSink& out) const {
+    out.BeginObject();
+    for (const auto& entry : entries_) {
+      out.Key(entry.key);
+      entry.write(s, out);
+    }
+    out.EndObject();
+  }
+
+ private:
+  struct Described {
+    const char* key;
+    std::function<void(S&, const nlohmann::json&, BuildContext&)> read;
+    std::function<void(const S&, ValueSink&)> write;
+  };
+  const Described& Entry(const std::string& key) const {
+    for (const auto& entry : entries_)
+      if (key == entry.key) return entry;
+    std::string keys;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      keys += std::string(i == 0 ? "" : i + 1 == entries_.size() ? " or " : ", ") + entries_[i].key;
+    throw FieldError("unknown key (expected " + keys + ")");
+  }
+  std::string what_;
+  std::vector<Described> entries_;
+};
+
 template <class T>
 class TypeBuilder {
  public:
@@ -223,6 +273,17 @@ class TypeBuilder {
       read(static_cast<T&>(c), j, ctx);
     };
     type_.fields[key].get = [write](const Component& c, ValueSink& out) { write(static_cast<const T&>(c), out); };
+    return *this;
+  }
+  // A struct member whose fields are given as a nested object of the scene data.
+  template <class S, class B>
+  TypeBuilder& Nested(const std::string& key, S B::*member, NestedFields<S> fields) {
+    static_assert(std::is_base_of_v<B, T>);
+    auto shared = std::make_shared<const NestedFields<S>>(std::move(fields));
+    type_.fields[key].set = [member, shared](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      shared->Read(static_cast<T&>(c).*member, j, ctx);
+    };
+    type_.fields[key].get = [member, shared](const Component& c, ValueSink& out) { shared->Write(static_cast<const T&>(c).*member, out); };
     return *this;
   }
   // Public state the dump and the hash show but scene data cannot set: `read(const T&)` returns a
