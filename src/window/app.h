@@ -36,8 +36,6 @@ class WindowError : public BadArguments {
 
 class WindowApp {
  public:
-  // How long the display may take to give a window and its OpenGL context.
-  static constexpr float kDisplaySeconds = 4;
   // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
   explicit WindowApp(PlayOptions options);
   ~WindowApp();
