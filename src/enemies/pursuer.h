@@ -130,7 +130,7 @@ class Pursuer : public Component {
   // After a catch: the player to "SpawnPoint" and the pursuer to its place.
   virtual void ReturnAfterCatch();
 
-  void WalkTo(Vec3 goal);  // the agent's destination, asked again only when it changes
+  void WalkTo(Vec3 goal);  // the agent's destination, asked again only when it moved (kRetargetDistance)
   void MovePlayerToSpawn();
   void Missing(const std::string& what);  // one journal line per missing name
   void LogOnce(const std::string& text);
