@@ -141,7 +141,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            const GameObject* caster, AgentBodies agents) {
   if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
   const Vec3 dir = glm::normalize(direction);
   // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
@@ -156,7 +156,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                               unsigned layerMask, const GameObject* caster) {
   if (!FiniteQuery(services_, "SphereCast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))
     return false;
   const Vec3 dir = glm::normalize(direction);
