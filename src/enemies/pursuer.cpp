@@ -62,6 +62,22 @@ void Pursuer::TakeOwnParts() {
   StepSound = gameObject().GetComponent<AudioSource>();
   navMeshAgent = gameObject().GetComponent<NavMeshAgent>();
   if (!navMeshAgent) LogOnce("no NavMeshAgent on its own object; it stays where it stands");
+  PreloadCatchSounds();
+}
+
+// The catch's sounds are read from their templates now, not at the first catch. A broken one is
+// left to fail where it is played, as it always has.
+void Pursuer::PreloadCatchSounds() {
+  auto load = [this](const char* path) {
+    if (!path) return;
+    try {
+      engine().LoadResource(path);
+    } catch (const LoadError&) {
+    }
+  };
+  load(config_.attackSound);
+  for (const char* sound : config_.kickSounds) load(sound);
+  for (const char* sound : config_.laughs) load(sound);
 }
 
 void Pursuer::FindPlayerAndCamera() {

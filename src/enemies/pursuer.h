@@ -112,7 +112,7 @@ class Pursuer : public Component {
   explicit Pursuer(const PursuerConfig& config);
 
   // Start pieces, called by each class's Start in its own order.
-  void TakeOwnParts();  // scene name, footsteps, agent
+  void TakeOwnParts();  // scene name, footsteps, agent, the catch's sound templates
   GameObject* FindNamed(const char* name);  // logs once when missing
   void FindPlayerAndCamera();
   void CaptureCatchCamera();
@@ -152,6 +152,7 @@ class Pursuer : public Component {
   void ShowSkullCount();
   void RestoreCatchCamera();
   void ApplyAnimation();
+  void PreloadCatchSounds();
 
   const PursuerConfig& config_;
   std::set<std::string> logged_;
