@@ -170,7 +170,10 @@ async function main() {
     console.log(`the joystick walked the player ${moved.toFixed(2)} m`);
 
     // Two fingers at once: one holds the joystick forwards while the other drags the look field
-    // sideways; the player walks and turns in the same moments.
+    // sideways; the player walks and turns in the same moments. At one device pixel per CSS pixel,
+    // since SwiftShader draws a world at three (above) several times slower.
+    const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    await page.setViewport({...phone, deviceScaleFactor: 1});
     await page.goto(`${origin}/index.html?scene=demo`);
     s = await waitFor(page, 'the demo again', s => s.scene === 'demo' && s.player && s.look && s.time > 0.5);
     const field = s.ui.find(i => i.object === 'TouchField');
@@ -193,13 +196,15 @@ async function main() {
 
     // A tap on a world object: the look finger turns the player towards the cabinet behind him,
     // and a tap on it, within reach, hides him inside.
+    await page.setViewport(phone);
     await page.goto(`${origin}/index.html?scene=demo`);
     s = await waitFor(page, 'the demo once more', s => s.scene === 'demo' && s.look && s.time > 0.5);
     const onScreen = p => p.ahead && Math.abs(p.x - s.canvas[0] / 2) < s.canvas[0] * 0.25;
     let target = await screenPoint(page, 'Cabinet');
-    await touch('touchStart', [{x: lx, y: ly, id: 1}]);
-    for (let k = 1; k <= 150 && !onScreen(target); ++k) {  // a slow drag, a few degrees a step
-      await touch('touchMove', [{x: lx - 3 * k, y: ly, id: 1}]);
+    const right = field.x + field.w - 2;  // from the field's right edge, leftwards across the screen
+    await touch('touchStart', [{x: right, y: ly, id: 1}]);
+    for (let k = 1; k <= 75 && !onScreen(target); ++k) {  // a slow drag, a few degrees a step
+      await touch('touchMove', [{x: right - 5 * k, y: ly, id: 1}]);
       await new Promise(r => setTimeout(r, 40));
       target = await screenPoint(page, 'Cabinet');
     }
