@@ -103,7 +103,7 @@ async function shot(browser, page, name, size = '390x844') {
     fs.mkdirSync(shotDir, {recursive: true});
     fs.writeFileSync(path.join(shotDir, `web-${name}-${size}.png`), png);
   }
-  console.log(`screenshot of the ${name}: ${n} colours`);
+  console.log(`screenshot of the ${name} at ${size}: ${n} colours`);
 }
 
 async function main() {
@@ -244,7 +244,7 @@ async function main() {
                                                                   s.ui.some(i => i.text === 'Yes, personalise'));
     const outside = s.ui.filter(i => i.text && (i.x < 0 || i.y < 0 || i.x + i.w > s.canvas[0] + 0.5 || i.y + i.h > s.canvas[1] + 0.5));
     if (outside.length) fail(`in landscape these texts leave the screen: ${JSON.stringify(outside)}`);
-    await shot(browser, page, 'consent-landscape', '844x390');
+    await shot(browser, page, 'consent', '844x390');
     const yesWide = itemWithText(s, 'Yes, personalise');
     await page.touchscreen.tap(yesWide.x + yesWide.w / 2, yesWide.y + yesWide.h / 2);
     await waitFor(page, 'the main menu after a tap in landscape', s => s.scene === 'main');
