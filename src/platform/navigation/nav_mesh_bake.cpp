@@ -143,7 +143,7 @@ NavMeshPtr DecodeNavBake(const unsigned char* bytes, std::size_t size, const Nav
   }
   Reader r{bytes + sizeof kMagic};
   if (const std::uint32_t version = r.U32(); version != kFormatVersion) {
-    why = "has format version " + std::to_string(version) + " (this build reads " + std::to_string(kFormatVersion) + ")";
+    why = "has format version " + std::to_string(version) + ", this build reads " + std::to_string(kFormatVersion);
     return nullptr;
   }
   NavBakeKey key;
@@ -259,13 +259,22 @@ bool CheckNavTile(const unsigned char* tile, std::size_t size, std::string& why)
         return Fails(why, "has a tile with a polygon index out of range");
     }
     const dtPolyDetail& d = details[p];
+    // Detour finds a height on the detail triangles, falling back to their nearest edge, and a
+    // nearest point off the polygon on their outline: without a triangle, with one whose corners
+    // coincide or with no edge on the outline, it finds no edge and reads through a null pointer.
     if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
-        static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
+        static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount || d.triCount == 0)
       return Fails(why, "has a tile with a detail mesh out of range");
-    for (unsigned t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (tris[(d.triBase + t) * 4 + k] >= poly.vertCount + d.vertCount)
+    bool outline = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const unsigned char* c = tris + (static_cast<std::size_t>(d.triBase) + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (c[k] >= poly.vertCount + d.vertCount || c[k] == c[(k + 1) % 3])
           return Fails(why, "has a tile with a detail triangle out of range");
+        outline = outline || (dtGetDetailTriEdgeFlags(c[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+      }
+    }
+    if (!outline) return Fails(why, "has a tile with a detail mesh that has no outline");
   }
   // A leaf names a polygon; an escape skips forward over the nodes below it, never past the end.
   for (int n = 0; n < h.bvNodeCount; ++n) {

@@ -2,6 +2,7 @@
 // same paths as the build, and any damaged, truncated or forged file is refused for a build.
 #include <gtest/gtest.h>
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -171,7 +172,7 @@ TEST(NavigationBake, ADamagedTruncatedOrForgedBakeIsRefusedAndTheMeshBuilt) {
       {"cut inside its tile", good.substr(0, good.size() / 2), "is truncated"},
       {"one byte short", good.substr(0, good.size() - 1), "is truncated"},
       {"one byte long", good + '\0', "has bytes after its mesh"},
-      {"a later format version", flipped(8), "has format version 65"},
+      {"a later format version", flipped(8), "has format version 65, this build reads 1"},
       {"another builder", flipped(12), "was baked by another revision of the navmesh builder"},
       {"a changed byte in the tile", flipped(kHeader + tile.size() / 2), "is damaged (its checksum does not match)"},
       {"the reserved field", flipped(60), "is not a baked navmesh (reserved field set)"},
@@ -206,6 +207,16 @@ TEST(NavigationBake, ADamagedTruncatedOrForgedBakeIsRefusedAndTheMeshBuilt) {
       {"a detail mesh past its vertices",
        forged([&](Bytes& t) { Put<unsigned>(t, at.details + offsetof(dtPolyDetail, vertBase), 1u << 31); }),
        "has a tile with a detail mesh out of range"},
+      {"a detail mesh without triangles", forged([&](Bytes& t) { t[at.details + offsetof(dtPolyDetail, triCount)] = 0; }),
+       "has a tile with a detail mesh out of range"},
+      {"a detail triangle with two corners alike", forged([&](Bytes& t) { t[at.detailTris + 1] = t[at.detailTris]; }),
+       "has a tile with a detail triangle out of range"},
+      {"a detail mesh without an outline",
+       forged([&](Bytes& t) {
+         const auto d = Get<dtPolyDetail>(t, at.details);
+         for (unsigned k = 0; k < d.triCount; ++k) t[at.detailTris + (d.triBase + k) * 4 + 3] = 0;
+       }),
+       "has a tile with a detail mesh that has no outline"},
       {"a detail triangle past its corners", forged([&](Bytes& t) { t[at.detailTris] = static_cast<char>(250); }),
        "has a tile with a detail triangle out of range"},
       {"a tree leaf past the polygons", forged([&](Bytes& t) { Put<int>(t, at.bvNodes + offsetof(dtBVNode, i), 1 << 20); }),
@@ -230,7 +241,7 @@ TEST(NavigationBake, ADamagedTruncatedOrForgedBakeIsRefusedAndTheMeshBuilt) {
 }
 
 // Every byte of a tile changed in turn, resealed past the checksum: each is refused, or makes a mesh
-// that answers queries without reading outside its arrays (the sanitizer builds see to that).
+// that answers the queries the game asks without crashing.
 TEST(NavigationBake, EveryForgedByteOfATileIsRefusedOrHarmless) {
   BakedScene room(FixturePath("navigation/wall_room.json"));
   const Bytes tile = room.bake.substr(kHeader);
@@ -258,8 +269,31 @@ TEST(NavigationBake, EveryForgedByteOfATileIsRefusedOrHarmless) {
       if (!from || !to) continue;
       query.findPath(from, to, nearA, nearB, &filter, path, &count, 64);
       query.findStraightPath(nearA, nearB, path, count, straight, nullptr, nullptr, &corners, 64);
-      float h = 0;
+      float h = 0, hit = 0, normal[3], moved[3];
       query.getPolyHeight(from, nearA, &h);
+      dtPolyRef visited[16], hitPath[16], near[8], parents[8];
+      int visitedCount = 0, hitCount = 0, nearCount = 0, segments = 0;
+      float walls[DT_VERTS_PER_POLYGON * 3 * 2];
+      query.moveAlongSurface(from, nearA, nearB, &filter, moved, visited, &visitedCount, 16);
+      query.raycast(from, nearA, nearB, &filter, &hit, normal, hitPath, &hitCount, 16);
+      query.findLocalNeighbourhood(from, nearA, 3, &filter, near, parents, &nearCount, 8);
+      query.getPolyWallSegments(from, &filter, walls, nullptr, &segments, DT_VERTS_PER_POLYGON);
+      // The crowd as the game steers it.
+      dtCrowd* crowd = dtAllocCrowd();
+      ASSERT_TRUE(crowd->init(2, 1, mesh.get()));
+      dtCrowdAgentParams params{};
+      params.radius = 0.4f;
+      params.height = 1.8f;
+      params.maxAcceleration = 8;
+      params.maxSpeed = 3;
+      params.collisionQueryRange = 4.8f;
+      params.pathOptimizationRange = 12;
+      params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                           DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+      const int agent = crowd->addAgent(nearA, &params);
+      if (agent >= 0) crowd->requestMoveTarget(agent, to, nearB);
+      for (int frame = 0; frame < 10; ++frame) crowd->update(0.1f, nullptr);
+      dtFreeCrowd(crowd);
     }
   EXPECT_GT(accepted, 0) << "some bytes (flags, areas, heights) are harmless to change";
 }
