@@ -10,6 +10,18 @@ namespace cw {
 
 namespace {
 
+// The browser build's libc++ has no std::bit_cast.
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+float FromBits(std::uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
 constexpr char kMagic[8] = {'C', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr std::size_t kHeaderBytes = 72;
@@ -39,7 +51,7 @@ struct Writer {
     U32(static_cast<std::uint32_t>(v));
     U32(static_cast<std::uint32_t>(v >> 32));
   }
-  void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+  void F32(float v) { U32(Bits(v)); }
 };
 
 struct Reader {
@@ -54,7 +66,7 @@ struct Reader {
     const std::uint64_t lo = U32();
     return lo | std::uint64_t(U32()) << 32;
   }
-  float F32() { return std::bit_cast<float>(U32()); }
+  float F32() { return FromBits(U32()); }
 };
 
 bool Fails(std::string& why, const std::string& what) {
@@ -83,7 +95,7 @@ int Align4(long long n) { return static_cast<int>((n + 3) & ~3LL); }
 }  // namespace
 
 bool NavBakeKey::operator==(const NavBakeKey& o) const {
-  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto bits = Bits;
   return pipeline == o.pipeline && bits(agentRadius) == bits(o.agentRadius) &&
          bits(agentHeight) == bits(o.agentHeight) && bits(agentMaxClimb) == bits(o.agentMaxClimb) &&
          bits(agentMaxSlope) == bits(o.agentMaxSlope) && bits(cellSize) == bits(o.cellSize) &&
@@ -103,9 +115,9 @@ NavBakeKey MakeNavBakeKey(const NavGeometry& g, const NavigationSettings& s) {
   key.triangleCount = static_cast<std::uint32_t>(g.indices.size() / 3);
   std::uint64_t h = kHashStart;
   for (const Vec3& v : g.vertices) {
-    HashWord(h, std::bit_cast<std::uint32_t>(v.x));
-    HashWord(h, std::bit_cast<std::uint32_t>(v.y));
-    HashWord(h, std::bit_cast<std::uint32_t>(v.z));
+    HashWord(h, Bits(v.x));
+    HashWord(h, Bits(v.y));
+    HashWord(h, Bits(v.z));
   }
   for (int i : g.indices) HashWord(h, static_cast<std::uint32_t>(i));
   key.geometryHash = h;
