@@ -10,6 +10,7 @@ Units are metres; y is up, +z north, +x east. Door gaps are DOOR_WIDTH wide and 
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -24,7 +25,15 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 AVAILABLE = {sub for sub in ("state", "items", "player", "sequences", "ui", "services", "world", "enemies")
              if os.path.isfile(os.path.join(SOURCE, sub, sub + ".cpp"))}
 
-NAV_HOUSE = {"agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
+# The navmesh's agent is the player's capsule (resources/player/FPSController.json) with a little
+# room to spare, so a path the autopilot follows keeps the capsule clear of the props it passes; a
+# corner it cuts by its reach of a path corner is then slid round, not walked into.
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+with open(os.path.join(ASSETS, "resources", "player", "FPSController.json")) as f:
+    CAPSULE_RADIUS = next(c["radius"] for c in json.load(f)["components"] if c["type"] == "CharacterController")
+PATH_CLEARANCE = 0.1
+
+NAV_HOUSE = {"agentRadius": round(CAPSULE_RADIUS + PATH_CLEARANCE, 3), "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
              "cellSize": 0.1, "cellHeight": 0.1}
 NAV_VILLAGE = NAV_HOUSE
 

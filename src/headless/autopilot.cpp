@@ -105,7 +105,8 @@ bool Autopilot::Steer(Engine& e, Fingers& fingers, float dt) {
     pathAge_ = kRepath;  // a new path from wherever the step back ends
   }
   if (now < backOffUntil_) {
-    // As a player does at a table's corner: back and to the side, then round it.
+    // Wedged by what the navmesh does not know (a pursuer standing in the way, beside a wall), as
+    // a player would: back and to the side, then round it. Props the mesh marks are slid round.
     SceneJoystick(e).SetInput(Vec2(-0.7f, -0.7f));
     return true;
   }

@@ -24,7 +24,8 @@ class Autopilot {
   static constexpr float kOnFloor = 0.6f;  // the feet this near the height of the floor under the goal
   // Moved less than kBudge metres in kStall seconds: the walk is stuck.
   static constexpr float kStall = 4.0f, kBudge = 0.3f;
-  // Pressed against a prop this long, it steps back and to the side this long, then goes round.
+  // Pressed against a body off the navmesh this long, it steps back and to the side this long,
+  // then goes round.
   static constexpr float kPressed = 1.0f, kBackOff = 0.5f;
   static constexpr float kGiveUp = 30.0f;
   static constexpr float kTurnRate = 360.0f;  // degrees a second

@@ -5,6 +5,7 @@
 #include "headless/fingers.h"
 #include "player/fixed_touch_field.h"
 #include "player/joystick.h"
+#include "platform/physics.h"
 #include "support/harness.h"
 
 namespace cw::test {
@@ -113,6 +114,66 @@ TEST(Autopilot, AWalkToADoorUpstairsEndsUpstairs) {
   EXPECT_GT(at.y, 3.2f) << "on the upper floor";
   EXPECT_TRUE(Autopilot::Arrived(h.engine(), h.Get("FPSController"), h.Get("DoorGreen").transform().position()));
   EXPECT_TRUE(h.Events("walkto").empty()) << "it did not give up";
+}
+
+// The main room's chair stands on the straight line between the two points: the path keeps the
+// capsule clear of it, and where a corner is cut the capsule slides round it.
+TEST(Autopilot, AWalkPastTheMainRoomsChairArrives) {
+  RunOptions ghost;
+  ghost.mode = 0;
+  Harness h(ghost);
+  h.SceneNamed("game");
+  h.Frame();
+  GameObject& player = h.Get("FPSController");
+  auto* capsule = player.GetComponent<CharacterController>();
+  ASSERT_NE(capsule, nullptr);
+  const Vec3 chair = h.Get("Chair").transform().position();
+  for (Vec3 from : {Vec3(-1.5f, 0, 1.5f), Vec3(1.5f, 0, -1.0f)}) {
+    SCOPED_TRACE(std::to_string(from.x) + ", " + std::to_string(from.z));
+    capsule->SetEnabled(false);
+    player.transform().SetPosition(chair + from + Vec3(0, 1.0f, 0));
+    capsule->SetEnabled(true);
+    const Template marker{"test/past-the-chair", {}, nlohmann::json{{"name", "PastTheChair"}}};
+    if (GameObject* old = h.engine().Find("PastTheChair")) old->transform().SetPosition(chair - from);
+    else h.engine().Instantiate(marker, chair - from, Quat(1, 0, 0, 0));
+    h.Frame();
+    Fingers fingers(h.engine().input());
+    Autopilot pilot("PastTheChair", "", h.engine().time());
+    int frames = 0;
+    while (pilot.Steer(h.engine(), fingers, Harness::kDt) && frames++ < 60 * 30) h.Frame();
+    EXPECT_TRUE(pilot.gaveUp().empty()) << pilot.gaveUp();
+    EXPECT_LE(FloorDistance(h, "FPSController", "PastTheChair"), Autopilot::kArrive);
+    EXPECT_LT(frames, 60 * 6) << "walked straight round, without stalling at the chair";
+  }
+}
+
+// A body the navmesh does not know (a pursuer standing still) wedges the capsule against the wall
+// beside it: pressed there, the walk steps back and to the side and goes round it.
+TEST(Autopilot, AWalkWedgedByABodyOffTheMeshStepsBackAndGoesRound) {
+  const char* scene = R"([
+    {"name": "FPSController", "template": "player/FPSController", "position": [0.8, 1, 0]},
+    {"name": "Ground", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [40, 0.2, 40], "navigation": true}]},
+    {"name": "Wall", "position": [1.6, 1, 5], "components": [{"type": "BoxCollider", "size": [0.2, 2, 20], "navigation": true}]},
+    {"name": "Post", "position": [0.4, 1, 3], "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 1.8},
+      {"type": "Rigidbody", "isKinematic": true}]},
+    {"name": "Goal", "position": [0.8, 0.5, 8]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
+     "children": [{"template": "player/MoveControls"}]}
+  ])";
+  Harness h;
+  h.Scene(scene);
+  h.Frame();
+  Fingers fingers(h.engine().input());
+  Autopilot pilot("Goal", "", h.engine().time());
+  int frames = 0;
+  float nearest = 1e9f;
+  while (pilot.Steer(h.engine(), fingers, Harness::kDt) && frames++ < 60 * 30) {
+    h.Frame();
+    nearest = std::min(nearest, FloorDistance(h, "FPSController", "Post"));
+  }
+  EXPECT_LT(nearest, 0.4f + 0.35f + 0.05f) << "it did meet the post";
+  EXPECT_TRUE(pilot.gaveUp().empty()) << pilot.gaveUp();
+  EXPECT_LE(FloorDistance(h, "FPSController", "Goal"), Autopilot::kArrive);
 }
 
 }  // namespace

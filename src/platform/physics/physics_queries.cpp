@@ -195,8 +195,24 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
 }
 
 namespace {
+// The way a kinematic body is going on the floor plan, from its pose since the last step or, once
+// stepped, the velocity Bullet derived from it; zero when it stands still.
+btVector3 HeadingOf(const btCollisionObject* o) {
+  const btRigidBody* body = btRigidBody::upcast(o);
+  if (!body || !body->isKinematicObject()) return btVector3(0, 0, 0);
+  btVector3 way = o->getWorldTransform().getOrigin() - body->getInterpolationWorldTransform().getOrigin();
+  way.setY(0);
+  if (way.length2() < 1e-12f) {
+    way = body->getLinearVelocity();
+    way.setY(0);
+  }
+  return way.length2() < 1e-12f ? btVector3(0, 0, 0) : way.normalized();
+}
+
 // Penetrations of the capsule into static geometry and kinematic bodies; dynamic bodies never
-// push it (that is how a crate would shove the player through a wall).
+// push it (that is how a crate would shove the player through a wall). A kinematic body walking
+// through it pushes it aside only, never along its way: overlapped anew every frame, it would
+// otherwise carry a standing player ahead of it as far as it walks.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   PenetrationCallback(const btCollisionObject* self, const GameObject* owner) : self(self), owner(owner) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -206,12 +222,16 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     return !(a->kind == Actor::Kind::kBody && !a->kinematic) && Near(proxy, lo, hi);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
+                           const btCollisionObjectWrapper* w1, int, int) override {
     const float d = cp.getDistance();
     if (d >= 0) return 0;
-    const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-    push += ToVec(n) * -d;
-    deepest = std::max(deepest, -d);
+    const bool selfFirst = w0->getCollisionObject() == self;
+    const btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    btVector3 out = n * -d;
+    const btVector3 way = HeadingOf((selfFirst ? w1 : w0)->getCollisionObject());
+    out -= way * out.dot(way);
+    push += ToVec(out);
+    deepest = std::max(deepest, static_cast<float>(out.length()));
     return 0;
   }
   const btCollisionObject* self;

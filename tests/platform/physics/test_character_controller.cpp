@@ -206,5 +206,54 @@ TEST_F(PhysicsTest, WalkingIntoALooseCrateStopsAtItAndReportsItsCollider) {
   EXPECT_TRUE(crateHit);
 }
 
+// A walking pursuer's kinematic body shoves a standing player aside by at most their overlap and
+// never carries him ahead of it, head-on or glancing.
+TEST_F(PhysicsTest, AKinematicBodyDrivenThroughTheCapsuleMovesItAtMostItsOverlap) {
+  for (float offset : {0.0f, 0.3f, 0.7f}) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    Load("[" + Floor() + "," + Player({0, 0.92f, 0}) + R"(,
+      {"name": "Walker", "position": )" + Vec({offset, 0.95f, -3}) + R"(, "components": [
+        {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8}, {"type": "Rigidbody", "isKinematic": true},
+        {"type": "PhysicsProbe"}]}])");
+    Probe("Player").walk = {0, -1, 0};
+    Steps(5);
+    const Vec3 before = Pos("Player");
+    Probe("Walker").carry = {0, 0, 2.25f};
+    Steps(150);  // 6.75 m: from 3 m before the player to well past him
+    ASSERT_GT(Pos("Walker").z, 3);
+    const Vec3 moved = Pos("Player") - before;
+    const float overlap = 0.5f + 0.35f - offset;
+    EXPECT_LE(std::hypot(moved.x, moved.z), overlap + 0.02f) << "pushed no further than the two overlap";
+    EXPECT_LT(std::abs(moved.z), 0.1f) << "not carried along ahead of the walker";
+    if (offset > 0) {
+      EXPECT_LT(moved.x, 1e-3f) << "pushed aside, away from the walker's side";
+    }
+    EXPECT_NEAR(moved.y, 0, 0.02f);
+  }
+}
+
+// Walking diagonally into a wall or a box's face slides along it at the speed along its face.
+TEST_F(PhysicsTest, WalkingDiagonallyIntoAWallOrABoxSlidesAlongIt) {
+  for (const char* what : {"wall", "box"}) {
+    SCOPED_TRACE(what);
+    const std::string size = std::string(what) == "wall" ? "[20, 2, 0.4]" : "[3, 0.5, 1.2]";
+    const float half = std::string(what) == "wall" ? 0.2f : 0.6f;
+    Load("[" + Floor() + R"(, {"name": "Block", "position": [0, )" + (std::string(what) == "wall" ? "1" : "0.25") +
+         R"(, 0], "components": [{"type": "BoxCollider", "size": )" + size + "}]}," + Player({-0.3f, 0.92f, -2}) + "]");
+    Probe("Player").walk = {1, -1, 2};
+    Steps(40);  // pressed against the face by now
+    const float at = -half - 0.5f;
+    ASSERT_NEAR(Pos("Player").z, at, 0.03f) << "against the face";
+    const float x = Pos("Player").x;
+    Steps(10);
+    EXPECT_NEAR(Pos("Player").z, at, 0.03f);
+    EXPECT_NEAR(Pos("Player").x - x, 1 * 10 * kStep, 0.01f) << "slides on at the speed along the face";
+    if (std::string(what) == "box") {
+      Steps(120);
+      EXPECT_GT(Pos("Player").z, 0) << "past the box's corner and on";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cw::test
