@@ -14,6 +14,7 @@
 #include "platform/navigation/nav_mesh_bake.h"
 #include "platform/navigation/navigation_world.h"
 #include "support/harness.h"
+#include "support/run_binary.h"
 
 namespace cw::test {
 namespace {
@@ -109,6 +110,46 @@ TEST(NavigationBake, AShippedChapterLoadsItsBakeAndWalksTheSamePathsAsTheBuild) 
   const std::vector<Vec3> a = AllPaths(baked.engine().navigation(), points);
   EXPECT_GT(a.size(), points.size() * points.size() * 2) << "most pairs have a path";
   EXPECT_TRUE(SameBits(a, AllPaths(built.engine().navigation(), points)));
+}
+
+// The command a scene author runs: it writes what is committed, byte for byte, checks it, and a
+// `run --verbose` says which mesh each load used.
+TEST(NavigationBake, BakeNavWritesTheCommittedBytesAndCheckNamesTheStaleOnes) {
+  namespace fs = std::filesystem;
+  const fs::path source = fs::path(CREAKWOOD_SOURCE_DIR) / "assets";
+  const fs::path assets = FreshTempDir("bake-assets");
+  for (const char* sub : {"resources", "text"}) fs::create_directory_symlink(source / sub, assets / sub);
+  fs::copy_file(source / "settings.json", assets / "settings.json");
+  fs::create_directories(assets / "scenes");
+  fs::copy_file(source / "scenes" / "demo.json", assets / "scenes" / "demo.json");
+  const std::string data = " --data-dir " + (assets / "data").string();
+  const std::string where = " --assets " + assets.string();
+  const std::string nav = (assets / "scenes" / "demo.nav").string();
+
+  CommandResult r = RunCreakwood("bake-nav --check" + where);
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("demo: scenes/demo.nav is missing; rebake with: creakwood bake-nav demo"), std::string::npos) << r.out;
+  r = RunCreakwood("run --quiet --verbose --scene demo --frames 1" + where + data);
+  EXPECT_NE(r.out.find("navigation: built (no baked mesh)"), std::string::npos) << r.out;
+
+  r = RunCreakwood("bake-nav" + where);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("demo: wrote scenes/demo.nav ("), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(nav), ReadFile(source / "scenes" / "demo.nav")) << "the bake is reproducible";
+  r = RunCreakwood("bake-nav --check demo" + where);
+  EXPECT_EQ(r.code, 0) << r.out;
+  r = RunCreakwood("run --quiet --verbose --scene demo --frames 1" + where + data);
+  EXPECT_NE(r.out.find("navigation: baked mesh " + nav), std::string::npos) << r.out;
+
+  // Another scene's bake in its place: out of date, and a load builds instead.
+  fs::copy_file(source / "scenes" / "yard.nav", nav, fs::copy_options::overwrite_existing);
+  r = RunCreakwood("bake-nav --check" + where);
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_NE(r.out.find("demo: scenes/demo.nav is out of date; rebake with: creakwood bake-nav demo"), std::string::npos) << r.out;
+  r = RunCreakwood("run --quiet --verbose --scene demo --frames 1" + where + data);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("navigation: built (" + nav + " was baked from other geometry)"), std::string::npos) << r.out;
+  EXPECT_EQ(RunCreakwood("bake-nav nosuch" + where).code, 2);
 }
 
 TEST(NavigationBake, ABakeIsUsedOnlyForTheSettingsAndGeometryItWasBakedFrom) {
