@@ -113,11 +113,17 @@ NavBakeKey MakeNavBakeKey(const NavGeometry& g, const NavigationSettings& s) {
   key.cellHeight = s.cellHeight;
   key.vertexCount = static_cast<std::uint32_t>(g.vertices.size());
   key.triangleCount = static_cast<std::uint32_t>(g.indices.size() / 3);
+  // On a grid of 1/8192 m (a binary fraction, so the scaling is exact): the browser build's float
+  // sin and cos differ from the desktop's in the last bit now and then, which moves a rotated
+  // vertex by far less than a step, and authored places (multiples of a centimetre) never lie
+  // halfway. A rotated vertex within a hair of halfway still tells the builds apart: then the
+  // browser builds its mesh, as it did before bakes.
   std::uint64_t h = kHashStart;
+  const auto grid = [](float x) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(x * 8192.0))); };
   for (const Vec3& v : g.vertices) {
-    HashWord(h, Bits(v.x));
-    HashWord(h, Bits(v.y));
-    HashWord(h, Bits(v.z));
+    HashWord(h, grid(v.x));
+    HashWord(h, grid(v.y));
+    HashWord(h, grid(v.z));
   }
   for (int i : g.indices) HashWord(h, static_cast<std::uint32_t>(i));
   key.geometryHash = h;

@@ -14,7 +14,8 @@
 
 namespace cw {
 
-// What a baked mesh was built from. Two keys are equal when every bit is.
+// What a baked mesh was built from: the settings bit for bit and the geometry to 1/8192 m. Two
+// keys are equal when every bit is.
 struct NavBakeKey {
   std::uint32_t pipeline = kNavBuildPipeline;
   float agentRadius = 0, agentHeight = 0, agentMaxClimb = 0, agentMaxSlope = 0, cellSize = 0, cellHeight = 0;
@@ -28,6 +29,7 @@ struct NavBakeKey {
 // A baked file is never larger than this (a chapter's is a few hundred kilobytes).
 inline constexpr std::size_t kMaxNavBakeBytes = 64u << 20;
 
+// `geometry` within the world's extent (CollectGeometry refuses anything beyond).
 NavBakeKey MakeNavBakeKey(const NavGeometry& geometry, const NavigationSettings& settings);
 
 // The file's bytes for a tile from BuildNavMeshData.

@@ -167,6 +167,9 @@ TEST(NavigationBake, ABakeIsUsedOnlyForTheSettingsAndGeometryItWasBakedFrom) {
                              R"("cellHeight": 0.1, "maxAgents": 3, "avoidance": "low"})", "baked mesh " + file},
                         Case{"another agent radius", R"("agentRadius": 0.4)", R"("agentRadius": 0.5)",
                              "built (" + file + " was baked with other navigation settings)"},
+                        // As a last-bit difference of the browser build's sin and cos would move it.
+                        Case{"the wall a micrometre up", R"("position": [0, 1, 0])", R"("position": [0, 1.000001, 0])",
+                             "baked mesh " + file},
                         Case{"the wall moved", R"("position": [0, 1, 0])", R"("position": [0, 1, 0.5])",
                              "built (" + file + " was baked from other geometry)"}}) {
     SCOPED_TRACE(c.label);
