@@ -52,7 +52,7 @@ struct FieldInfo {
 };
 
 // The per-frame hooks a type overrides; each frame phase calls only the types that have its hook.
-enum HookBits : unsigned { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookOnGUI = 8 };
+enum HookBits : unsigned { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookOnGUI = 8, kHookContacts = 16 };
 
 template <class T>
 constexpr unsigned OverriddenHooks() {
@@ -62,6 +62,11 @@ constexpr unsigned OverriddenHooks() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) hooks |= kHookOnGUI;
+  // Any of the contact hooks: physics pairs some colliders only with objects that hear contacts.
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)> ||
+                !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+    hooks |= kHookContacts;
   return hooks;
 }
 
@@ -69,6 +74,9 @@ struct ComponentType {
   std::string name;
   int executionOrder = 0;  // lower runs first in every phase; 0 for most types
   unsigned hooks = 0;      // HookBits
+  // Moves its object along the navmesh (NavMeshAgent): a kinematic body on that object is a
+  // navigation agent's, which physics pairs only with what it must meet.
+  bool steersObject = false;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, FieldInfo, std::less<>> fields;  // settable from scene data
@@ -258,6 +266,10 @@ class TypeBuilder {
       if (v) (static_cast<T&>(c).*fn)(*v);
       return v != nullptr;
     };
+    return *this;
+  }
+  TypeBuilder& SteersObject() {
+    type_.steersObject = true;
     return *this;
   }
   TypeBuilder& Order(int executionOrder) {
