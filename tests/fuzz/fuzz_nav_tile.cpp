@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!mesh) return 0;
   dtNavMeshQuery query;
   if (dtStatusFailed(query.init(mesh.get(), 256))) return 0;
-  const dtMeshHeader* header = mesh->getTile(0)->header;
+  const dtMeshHeader* header = static_cast<const dtNavMesh*>(mesh.get())->getTile(0)->header;
   float a[3], b[3];
   for (int i = 0; i < 3; ++i) {
     a[i] = header->bmin[i] + (header->bmax[i] - header->bmin[i]) * 0.25f;

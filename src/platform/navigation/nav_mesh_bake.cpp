@@ -294,6 +294,32 @@ bool CheckNavTile(const unsigned char* tile, std::size_t size, std::string& why)
     }
     if (!outline) return Fails(why, "has a tile with a detail mesh that has no outline");
   }
+  // Detour walks a ray across the polygons by their shared edges and stops only at a wall or the
+  // ray's end: a polygon that is not convex, or a neighbour that does not share the edge back,
+  // could send it round in a circle for ever.
+  for (int p = 0; p < h.polyCount; ++p) {
+    const dtPoly& poly = polys[p];
+    const int n = poly.vertCount;
+    float turn = 0;
+    for (int j = 0; j < n; ++j) {
+      const float* a = &verts[poly.verts[j] * 3];
+      const float* b = &verts[poly.verts[(j + 1) % n] * 3];
+      const float* c = &verts[poly.verts[(j + 2) % n] * 3];
+      const float cross = (b[0] - a[0]) * (c[2] - b[2]) - (b[2] - a[2]) * (c[0] - b[0]);
+      if (cross * turn < 0) return Fails(why, "has a tile with a polygon that is not convex");
+      if (cross != 0) turn = cross;
+    }
+    for (int j = 0; j < n; ++j) {
+      const unsigned short nei = poly.neis[j];
+      if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+      const dtPoly& other = polys[nei - 1];
+      const unsigned short va = poly.verts[j], vb = poly.verts[(j + 1) % n];
+      bool back = false;
+      for (int k = 0; k < other.vertCount && !back; ++k)
+        back = other.neis[k] == p + 1 && other.verts[k] == vb && other.verts[(k + 1) % other.vertCount] == va;
+      if (!back) return Fails(why, "has a tile with a neighbour that does not share its edge");
+    }
+  }
   // A leaf names a polygon; an escape skips forward over the nodes below it, never past the end.
   for (int n = 0; n < h.bvNodeCount; ++n) {
     const int i = nodes[n].i;

@@ -248,6 +248,18 @@ TEST(NavigationBake, ADamagedTruncatedOrForgedBakeIsRefusedAndTheMeshBuilt) {
       {"a neighbour past the polygons",
        forged([&](Bytes& t) { Put<unsigned short>(t, at.polys + offsetof(dtPoly, neis), 0x7ff0); }),
        "has a tile with a polygon index out of range"},
+      {"a neighbour that does not share the edge",
+       forged([&](Bytes& t) {
+         const int polyCount = Get<dtMeshHeader>(t, 0).polyCount;
+         auto poly = Get<dtPoly>(t, at.polys);
+         for (unsigned short& nei : poly.neis)
+           if (nei != 0 && !(nei & DT_EXT_LINK)) {
+             nei = static_cast<unsigned short>(nei % polyCount + 1);  // the next polygon along instead
+             break;
+           }
+         Put<dtPoly>(t, at.polys, poly);
+       }),
+       "has a tile with a neighbour that does not share its edge"},
       {"a detail mesh past its vertices",
        forged([&](Bytes& t) { Put<unsigned>(t, at.details + offsetof(dtPolyDetail, vertBase), 1u << 31); }),
        "has a tile with a detail mesh out of range"},
