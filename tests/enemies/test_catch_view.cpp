@@ -1,5 +1,6 @@
-// The catch view through the real frames: each pursuer's catch camera, kicked by its real catch,
-// tips over sideways and lies still on the floor near where the player stood, until the respawn.
+// The catch view through the real frames: each pursuer's catch camera, kicked by its real catch, is
+// on screen, tips over sideways and lies still on the floor near where the player stood, until the
+// respawn gives the player his own view back.
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,7 @@ TEST_P(CatchView, TipsOverSidewaysAndComesToRestWithinAMetre) {
     h.Frame();
   }
   ASSERT_EQ(pursuer.State, 4) << "kicked";
+  EXPECT_EQ(Camera::Showing(h.engine()), camera) << "the catch view is on screen";
   EXPECT_NEAR(Roll(eye), 45, 1) << "the blow tilts the view";
   const Vec3 right = eye.right();
 
@@ -98,6 +100,7 @@ TEST_P(CatchView, TipsOverSidewaysAndComesToRestWithinAMetre) {
     roll = Roll(eye);
   }
   ASSERT_GT(path.size(), 200u);
+  EXPECT_EQ(Camera::Showing(h.engine()), Camera::Main(h.engine())) << "the player's own view after the respawn";
   const Vec3 rest = path.back();
   const Vec3 along = rest - upright;
   EXPECT_GT(roll, 70) << "it lies on its side";

@@ -304,12 +304,26 @@ class Registry {
     byCpp_.insert_or_assign(std::type_index(typeid(T)), &type);
     return TypeBuilder<T>(type);
   }
+  // One class under several type names, each made by its own factory (a component configured by a
+  // row of data). The names are the types; the class alone names none of them, so TypeOf<T> and
+  // Find(typeid(T)) do not find it.
+  template <class T>
+  TypeBuilder<T> AddVariant(const std::string& name, std::function<std::unique_ptr<T>()> make) {
+    auto& type = types_[name];
+    type.name = name;
+    type.cppType = typeid(T);
+    type.hooks = OverriddenHooks<T>();
+    type.create = [make = std::move(make)]() -> std::unique_ptr<Component> { return make(); };
+    return TypeBuilder<T>(type);
+  }
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index cpp) const;
   template <class T>
   const ComponentType& TypeOf() const {
     auto* t = Find(std::type_index(typeid(T)));
-    if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+    if (!t)
+      throw std::logic_error(std::string("component type not registered by its class: ") + typeid(T).name() +
+                             " (a class added only as configured variants is asked for by a type name)");
     return *t;
   }
   std::unique_ptr<Component> Create(const ComponentType& type) const;

@@ -57,4 +57,17 @@ Camera* Camera::Main(Services& services) {
   return found;
 }
 
+Camera* Camera::Showing(Services& services) {
+  Camera* main = Main(services);
+  Camera* best = main;
+  if (!services.hasScene()) return best;
+  // Every drawn frame asks: a walk without building a list.
+  services.scene().ForEachObject([&](GameObject& o) {
+    auto* cam = o.GetComponent<Camera>();
+    if (!cam || cam == main || !cam->enabled() || !o.activeInHierarchy()) return;
+    if (!best || cam->depth > best->depth) best = cam;
+  });
+  return best;
+}
+
 }  // namespace cw
