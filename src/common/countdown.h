@@ -17,6 +17,14 @@ inline bool CountDownBelowZero(float& timer, float dt) {
   return timer < 0;
 }
 
+// Subtracts dt only while the timer is above zero, so once out it stays where its last step left
+// it (a little below zero, or 0 when never set) until it is set again; true once out (at zero or
+// below). For a timer read elsewhere as "time left" that must not keep falling.
+inline bool CountDownToZeroThenStop(float& timer, float dt) {
+  if (timer > 0) timer -= dt;
+  return timer <= 0;
+}
+
 enum class RunsOut { kAtZero, kBelowZero };
 
 // The rule chosen by data (a run of timed steps).

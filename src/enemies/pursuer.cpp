@@ -128,7 +128,8 @@ void Pursuer::SightTest() {
   // counts: a sight target is seen only when it is hit first. The rest is not cast.
   RaycastHit hit;
   const float reach = Distance(eye, head) + kHeadMargin;
-  if (!engine().physics().Raycast(eye, head - eye, reach, hit, kDefaultRaycastLayers, &gameObject())) return;
+  if (!engine().physics().Raycast(eye, head - eye, reach, hit, kDefaultRaycastLayers, &gameObject(), AgentBodies::kPass))
+    return;
   if (hit.tag != rig::Head) return;
   // Seen.
   if (config_.seenSpeed && navMeshAgent) navMeshAgent->speed = *config_.seenSpeed;

@@ -13,7 +13,7 @@
 namespace cw {
 
 namespace {
-const PickUpConfig kCan{.hide = false};
+const TakeRules kCan{.after = TakeRules::kKeep};  // the take is its own
 
 constexpr float kDrinkSeconds = 60;
 

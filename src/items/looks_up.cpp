@@ -8,7 +8,7 @@ namespace cw {
 void AddItemsLookUps(SceneContract& c) {
   const LooksUp pickUp{.names = {rig::Player, "Canvas"}, .creates = {{"UI/infobox", "infobox"}}};
   for (const ItemInfo& row : ItemTable()) c.Add(row.pickUpClass, pickUp);
-  c.Add("Gvozi", pickUp);
+  for (const CollectibleInfo& row : CollectibleTable()) c.Add(row.pickUpClass, pickUp);
   c.Add("BankaEnergy", {.names = {rig::Player, "Canvas"},
                         .creates = {{"UI/infobox", "infobox"}, {"UI/IcoBankaEnergy", "IcoBankaEnergy"}}});
 }

@@ -15,10 +15,10 @@ using G = VariblesGlobal;
 using T = VariblesGlobalText;
 
 namespace {
-const PickUpConfig kPart{.hide = false};
-const PickUpConfig kBench{.hide = false};
-const PickUpConfig kPistol{.tap = TapGesture(TapRules{.dropGuard = true}), .hide = false};
-const PickUpConfig kBattery{.hide = false};
+// Each take below is its own; only the tap's rules matter.
+const TakeRules kPart{.after = TakeRules::kKeep};
+const TakeRules kBench{.after = TakeRules::kKeep};
+const TakeRules kBattery{.after = TakeRules::kKeep};
 
 constexpr float kUnderTheLevel = 100;
 constexpr int kPartsNeeded = 2;
@@ -63,7 +63,7 @@ void warbench::TakeObject() {
   State = 1;
 }
 
-Pistol::Pistol() : PickUp(kPistol) {}
+Pistol::Pistol() : PickUp(FindItem(item::Pistol)->take) {}
 
 void Pistol::TakeObject() {
   G::SelectObject = item::Pistol;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/animator_flags.h"
+#include "common/countdown.h"
 #include "common/sound.h"
 #include "items/item_table.h"
 
@@ -153,7 +154,7 @@ void MeHuman::Update() {
 }
 
 void MeHuman::CountDownEnergy() {
-  if (G::BankaEnergyTime > 0) G::BankaEnergyTime -= engine().deltaTime();
+  CountDownToZeroThenStop(G::BankaEnergyTime, engine().deltaTime());
   G::EnergySpeed = G::BankaEnergyTime > kEnergyFadeSeconds ? kEnergyBonus : 0.0f;
 }
 

@@ -172,7 +172,7 @@ Color NameColor(std::string_view name, bool building) {
 
 WorldView CollectWorld(Engine& engine, Vec2 viewport, const WorldOptions& options) {
   WorldView view;
-  Camera* camera = engine.hasScene() ? Camera::Main(engine) : nullptr;
+  Camera* camera = engine.hasScene() ? Camera::Showing(engine) : nullptr;
   if (!camera || viewport.x <= 0 || viewport.y <= 0) return view;
   const Transform& eye = camera->transform();
   view.hasCamera = true;

@@ -168,7 +168,9 @@ class Planner {
     for (GameObject* o : e_.scene().AllObjects()) {
       if (o->GetComponent<ladder>()) ladder_ = o->name();
       if (o->GetComponent<ladderBroken>()) brokenLadder_ = o->name();
-      if (o->GetComponent<Gvozi>()) nails_ = o->name();
+      // The nails: whatever pick-up's row raises the flag the broken ladder's mending asks for.
+      if (auto* take = o->GetComponent<PickUp>(); take && take->take().flag == &VariblesGlobal::game2_Gvozdi)
+        nails_ = o->name();
     }
   }
 

@@ -40,17 +40,24 @@ bool Heard(Engine& engine, const nlohmann::ordered_json& e) {
   const Vec3 at = EventPosition(e);
   if (Camera* ear = Camera::Main(engine); ear && glm::distance(ear->transform().position(), at) > Captions::kHearing)
     return false;
-  // The source that played it, found where it played: one that is hidden or switched off is silent.
+  // The source that played it, found where it played: one that is hidden, switched off or muted is
+  // silent. Sources there that play this clip decide (the gallery's hidden dog stands where the
+  // granny walks); a one-shot plays a clip its source does not hold, so then any source there does.
   const std::string resource = e.value("resource", "");
-  bool found = false;
+  bool any = false, anyHeard = false, playing = false, playingHeard = false;
   for (GameObject* o : engine.scene().AllObjects()) {
     const auto* source = o->GetComponent<AudioSource>();
     if (!source || glm::distance(o->transform().position(), at) > 1e-3f) continue;
-    if (source->clip != resource && found) continue;
-    found = true;
-    if (o->activeInHierarchy() && source->enabled()) return true;
+    const bool audible = o->activeInHierarchy() && source->enabled() && source->volume > 0;
+    any = true;
+    anyHeard = anyHeard || audible;
+    if (source->clip == resource) {
+      playing = true;
+      playingHeard = playingHeard || audible;
+    }
   }
-  return !found;
+  if (playing) return playingHeard;
+  return !any || anyHeard;  // gone already (a sound object that removed itself): nothing to judge by
 }
 }  // namespace
 

@@ -151,9 +151,9 @@ TEST_F(PickUpTest, NailsSetTheirFlagAndGoForGood) {
   EXPECT_EQ(h.Count("hint", "text", "You picked up nails."), 1);
 }
 
-// Every class alone in a scene: its held-item name, its hint, what happens to its object, and
-// whether the drop-control guard's working flag is a data key.
-TEST(PickUpTable, EachClassTakesItsItem) {
+// Every type alone in a scene, as its row configures it: its held-item name, its hint, what
+// happens to its object, and whether the drop-control guard's working flag is a data key.
+TEST(PickUpTable, EachTypeTakesItsItem) {
   enum After { kHidden, kKept, kRemoved };
   const struct {
     const char* type;

@@ -22,6 +22,23 @@ TEST(CountDown, TheRulesDifferOnlyAtExactlyZero) {
   }
 }
 
+// Once out it stays put, overshoot and all; an unset timer never moves.
+TEST(CountDown, ThenStopHoldsWhereItRanOut) {
+  struct Case {
+    float start, dt, after;
+    bool out;
+  } cases[] = {{1.0f, 0.5f, 0.5f, false}, {0.5f, 0.5f, 0.0f, true}, {0.25f, 0.5f, -0.25f, true}, {0.0f, 0.5f, 0.0f, true}};
+  for (const Case& c : cases) {
+    float t = c.start;
+    EXPECT_EQ(CountDownToZeroThenStop(t, c.dt), c.out) << c.start;
+    EXPECT_EQ(t, c.after) << c.start;
+    if (c.out) {
+      EXPECT_TRUE(CountDownToZeroThenStop(t, c.dt));
+      EXPECT_EQ(t, c.after) << "a second step moves it no further";
+    }
+  }
+}
+
 TEST(TimedSteps, ALongFrameAdvancesOneStepUnlessTheRunCarriesOn) {
   for (NextStep next : {NextStep::kNextFrame, NextStep::kSameFrame}) {
     float first = 0.2f, second = 0.2f, third = 5;

@@ -40,11 +40,13 @@ TEST(Captions, TwoSecondsEachAndRepeatsDoNotStack) {
   EXPECT_EQ(captions.Lines(), (std::vector<std::string>{"[Dust]"}));
 }
 
-// Only what the player could hear: the hidden dog's steps and a sound across the village are not
-// captioned; a sound from an active source nearby is.
+// Only what the player could hear: the hidden dog's steps (where the granny, shown, walks muted, as
+// in the gallery), the muted steps and a sound across the village are not captioned; a sound from an
+// active source nearby is.
 TEST(Captions, OnlySoundsFromActiveSourcesWithinHearing) {
   Harness h;
   h.Scene(R"([{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+              {"name": "Granny", "position": [3, 0, 0], "components": [{"type": "AudioSource", "clip": "soundHuman/steps", "volume": 0}]},
               {"name": "Dog", "active": false, "position": [3, 0, 0], "components": [{"type": "AudioSource", "clip": "sound/soundDogStep"}]},
               {"name": "Door", "position": [4, 0, 0], "components": [{"type": "AudioSource", "clip": "Sound/door_open"}]},
               {"name": "Far", "position": [60, 0, 0], "components": [{"type": "AudioSource", "clip": "Sound/Bell"}]}])");

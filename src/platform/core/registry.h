@@ -52,7 +52,7 @@ struct FieldInfo {
 };
 
 // The per-frame hooks a type overrides; each frame phase calls only the types that have its hook.
-enum HookBits : unsigned { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookOnGUI = 8 };
+enum HookBits : unsigned { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookOnGUI = 8, kHookContacts = 16 };
 
 template <class T>
 constexpr unsigned OverriddenHooks() {
@@ -62,6 +62,11 @@ constexpr unsigned OverriddenHooks() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) hooks |= kHookOnGUI;
+  // Any of the contact hooks: physics pairs some colliders only with objects that hear contacts.
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)> ||
+                !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+    hooks |= kHookContacts;
   return hooks;
 }
 
@@ -69,6 +74,9 @@ struct ComponentType {
   std::string name;
   int executionOrder = 0;  // lower runs first in every phase; 0 for most types
   unsigned hooks = 0;      // HookBits
+  // Moves its object along the navmesh (NavMeshAgent): a kinematic body on that object is a
+  // navigation agent's, which physics pairs only with what it must meet.
+  bool steersObject = false;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, FieldInfo, std::less<>> fields;  // settable from scene data
@@ -260,6 +268,10 @@ class TypeBuilder {
     };
     return *this;
   }
+  TypeBuilder& SteersObject() {
+    type_.steersObject = true;
+    return *this;
+  }
   TypeBuilder& Order(int executionOrder) {
     type_.executionOrder = executionOrder;
     return *this;
@@ -292,12 +304,26 @@ class Registry {
     byCpp_.insert_or_assign(std::type_index(typeid(T)), &type);
     return TypeBuilder<T>(type);
   }
+  // One class under several type names, each made by its own factory (a component configured by a
+  // row of data). The names are the types; the class alone names none of them, so TypeOf<T> and
+  // Find(typeid(T)) do not find it.
+  template <class T>
+  TypeBuilder<T> AddVariant(const std::string& name, std::function<std::unique_ptr<T>()> make) {
+    auto& type = types_[name];
+    type.name = name;
+    type.cppType = typeid(T);
+    type.hooks = OverriddenHooks<T>();
+    type.create = [make = std::move(make)]() -> std::unique_ptr<Component> { return make(); };
+    return TypeBuilder<T>(type);
+  }
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index cpp) const;
   template <class T>
   const ComponentType& TypeOf() const {
     auto* t = Find(std::type_index(typeid(T)));
-    if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+    if (!t)
+      throw std::logic_error(std::string("component type not registered by its class: ") + typeid(T).name() +
+                             " (a class added only as configured variants is asked for by a type name)");
     return *t;
   }
   std::unique_ptr<Component> Create(const ComponentType& type) const;

@@ -57,4 +57,16 @@ Camera* Camera::Main(Services& services) {
   return found;
 }
 
+Camera* Camera::Showing(Services& services) {
+  Camera* main = Main(services);
+  Camera* best = main;
+  if (!services.hasScene()) return best;
+  for (GameObject* o : services.scene().AllObjects()) {
+    auto* cam = o->GetComponent<Camera>();
+    if (!cam || cam == main || !cam->enabled() || !o->activeInHierarchy()) continue;
+    if (!best || cam->depth > best->depth) best = cam;
+  }
+  return best;
+}
+
 }  // namespace cw

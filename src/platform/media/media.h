@@ -54,6 +54,10 @@ class Camera : public Component {
   float fieldOfView = 60;
   // The enabled camera tagged "MainCamera" that comes first in the scene.
   static Camera* Main(Services& services);
+  // The camera whose picture is on screen: cameras draw in order of depth, so of the enabled ones
+  // on active objects the deepest covers the rest (a cabinet's view, a catch view, an intro's),
+  // the main camera among equals, else the first in the scene.
+  static Camera* Showing(Services& services);
 };
 
 // A lamp ("Point": shines all round up to `range`, fading with distance) or the moon and sun

@@ -64,6 +64,7 @@ bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->AgentOnMesh(*t
 
 void RegisterNavigationComponents(Registry& r) {
   r.Add<NavMeshAgent>("NavMeshAgent")
+      .SteersObject()
       .Field("speed", &NavMeshAgent::speed)
       .Field("acceleration", &NavMeshAgent::acceleration)
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)

@@ -71,14 +71,22 @@ class SlotList {
 };
 
 // Our collision groups (not the scene layers, which only filter queries): who may touch whom.
+// A navigation agent's body is kept off the navmesh's walls by its crowd and touches nothing in
+// physics that no one hears: it pairs with doors and zones (statics whose object has a contact
+// hook), bodies, the player and trigger volumes, never with the floor, plain walls and props or
+// another agent. Those pairs cost most of a pursuer's physics and came and went as she walked.
 enum CollisionGroup : int {
-  kGroupStatic = 1,       // colliders without a body
-  kGroupDynamic = 2,      // non-kinematic bodies
-  kGroupKinematic = 4,    // kinematic bodies (navigation agents, held items)
-  kGroupCharacter = 8,    // character capsules
-  kGroupTrigger = 16,     // trigger volumes without a body
-  kGroupBodyTrigger = 32, // trigger volumes carried by a body
+  kGroupStatic = 1,         // colliders without a body, on objects that hear no contacts
+  kGroupDynamic = 2,        // non-kinematic bodies
+  kGroupKinematic = 4,      // kinematic bodies (held items, the catch camera)
+  kGroupCharacter = 8,      // character capsules
+  kGroupTrigger = 16,       // trigger volumes without a body
+  kGroupBodyTrigger = 32,   // trigger volumes carried by a body
+  kGroupHeardStatic = 64,   // colliders without a body, on objects that hear contacts (doors)
+  kGroupAgent = 128,        // kinematic bodies of objects steered by navigation (pursuers)
+  kGroupAgentTrigger = 256, // trigger volumes carried by such a body
 };
+inline constexpr int kTriggerGroups = kGroupTrigger | kGroupBodyTrigger | kGroupAgentTrigger;
 int CollisionMaskOf(int group);
 
 // The product of the local scales up the parent chain (rotation ignored, as a lossy scale).
@@ -98,6 +106,7 @@ struct Actor {
   std::unique_ptr<btStridingMeshInterface> mesh;
   std::unique_ptr<btMotionState> motion;
   int group = 0;
+  bool agent = false;  // kBody: a navigation agent's kinematic body (kGroupAgent)
   bool inBullet = false;
   bool rebuild = false;  // kBody: membership or settings changed
   // Where it was last put (synced from or written to the transform), to spot moves by game code.

@@ -27,6 +27,7 @@ bool OwnedBy(const GameObject& object, const GameObject* caster) {
 struct QueryFilter {
   unsigned layerMask = kAllLayers;
   const GameObject* caster = nullptr;
+  bool passAgents = false;
   bool Accepts(const Collider* c) const {
     return c && !c->isTrigger && (layerMask & (1u << (static_cast<unsigned>(c->layer) & 31u))) &&
            !OwnedBy(c->gameObject(), caster);
@@ -34,7 +35,7 @@ struct QueryFilter {
   // In the broad phase, before any narrow-phase work: a cast starting inside its caster would
   // otherwise run GJK against the caster's own capsule every time.
   bool MayAccept(const Actor* a) const {
-    if (!Solid(a)) return false;
+    if (!Solid(a) || (passAgents && a->agent)) return false;
     for (const Collider* c : a->kind == Actor::Kind::kBody ? a->children : a->colliders)
       if (Accepts(c)) return true;
     return false;
@@ -137,7 +138,7 @@ bool FiniteQuery(Services& services, const char* what, Vec3 origin, Vec3 directi
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask,
-                           const GameObject* caster) {
+                           const GameObject* caster, AgentBodies agents) {
   if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
   w.Prepare();
@@ -146,7 +147,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
   const float length = std::min(maxDistance, w.ReachFrom(origin));
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback cb(from, to, QueryFilter{layerMask, caster});
+  RayCallback cb(from, to, QueryFilter{layerMask, caster, agents == AgentBodies::kPass});
   w.world->rayTest(from, to, cb);
   return FillHit(cb, length, hit);
 }

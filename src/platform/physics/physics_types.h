@@ -46,6 +46,10 @@ inline constexpr unsigned kAllLayers = 0xFFFFFFFFu;
 // Colliders on this layer are left out of the default query mask: the player's capsule sits there
 // so that a pursuer's sight ray meets the small "PlayerHead" collider inside it instead.
 inline constexpr int kIgnoreRaycastLayer = 2;
+// Whether a query meets the bodies of objects steered by navigation (the pursuers): one pursuer's
+// sight passes through the others, and its ray leaves them out before any shape test.
+enum class AgentBodies { kMeet, kPass };
+
 inline constexpr unsigned kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 }  // namespace cw

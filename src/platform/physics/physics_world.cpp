@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "platform/core/journal.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/physics/physics_internal.h"
@@ -40,18 +41,36 @@ constexpr float kTouchDistance = 0.001f;
 }  // namespace
 
 int CollisionMaskOf(int group) {
+  constexpr int kBodies = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+  constexpr int kAgents = kGroupAgent | kGroupAgentTrigger;
+  constexpr int kStatics = kGroupStatic | kGroupHeardStatic;
   switch (group) {
-    case kGroupStatic: return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+    case kGroupStatic: return kBodies;
+    case kGroupHeardStatic: return kBodies | kAgents;
     case kGroupDynamic:
     case kGroupKinematic:
-      return kGroupStatic | kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupTrigger | kGroupBodyTrigger;
-    case kGroupCharacter: return kGroupDynamic | kGroupKinematic | kGroupTrigger | kGroupBodyTrigger;
-    case kGroupTrigger: return kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupBodyTrigger;
-    case kGroupBodyTrigger:
-      return kGroupStatic | kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupTrigger | kGroupBodyTrigger;
+    case kGroupBodyTrigger: return kStatics | kBodies | kAgents | kGroupCharacter | kGroupTrigger;
+    case kGroupCharacter: return kBodies | kAgents | kGroupTrigger;
+    case kGroupTrigger: return kBodies | kAgents | kGroupCharacter;
+    case kGroupAgent:
+    case kGroupAgentTrigger: return kGroupHeardStatic | kBodies | kGroupCharacter | kGroupTrigger;
     default: return 0;
   }
 }
+
+namespace {
+// Whether any component of the object has a contact hook; read when its collider is placed.
+bool HearsContacts(const GameObject& o) {
+  for (const auto& k : o.components())
+    if (k->type().hooks & kHookContacts) return true;
+  return false;
+}
+bool SteeredByNavigation(const GameObject& o) {
+  for (const auto& k : o.components())
+    if (k->type().steersObject) return true;
+  return false;
+}
+}  // namespace
 
 Vec3 WorldScale(const GameObject& object) {
   Vec3 s{1};
@@ -484,14 +503,16 @@ void PhysicsWorld::Impl::BuildSingle(Actor& a) {
   switch (a.kind) {
     case Actor::Kind::kStatic:
       flags |= btCollisionObject::CF_STATIC_OBJECT;
-      a.group = kGroupStatic;
+      a.group = HearsContacts(*a.object) ? kGroupHeardStatic : kGroupStatic;
       // Asleep, as Bullet keeps static bodies: no bounds update or contacts with sleepers each step.
       object->setActivationState(ISLAND_SLEEPING);
       break;
     case Actor::Kind::kTrigger:
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE |
                (a.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
-      a.group = a.body ? kGroupBodyTrigger : kGroupTrigger;
+      a.group = !a.body                                ? kGroupTrigger
+                : SteeredByNavigation(a.body->gameObject()) ? kGroupAgentTrigger
+                                                            : kGroupBodyTrigger;
       break;
     case Actor::Kind::kCharacter:
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -577,7 +598,8 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
     body->setCcdMotionThreshold(r * 0.5f);
     body->setCcdSweptSphereRadius(r * 0.4f);
   }
-  a.group = a.kinematic ? kGroupKinematic : kGroupDynamic;
+  a.agent = a.kinematic && SteeredByNavigation(*a.object);
+  a.group = a.agent ? kGroupAgent : a.kinematic ? kGroupKinematic : kGroupDynamic;
   a.bullet = std::move(body);
   a.placedPosition = bodyPos;
   a.placedRotation = bodyRot;

@@ -33,7 +33,7 @@ class PhysicsWorld {
   // Queries. Trigger volumes and the caster's own colliders (the object and its children) are
   // skipped. maxDistance may be any length.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, unsigned layerMask = kAllLayers,
-               const GameObject* caster = nullptr);
+               const GameObject* caster = nullptr, AgentBodies agents = AgentBodies::kMeet);
   bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
                   unsigned layerMask = kAllLayers, const GameObject* caster = nullptr);
   Vec3 gravity() const;

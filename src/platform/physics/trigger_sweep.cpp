@@ -45,7 +45,7 @@ void PhysicsWorld::Impl::SweepTriggers(const Actor& a, const btTransform& from, 
   TriggerSweep sweep;
   sweep.mover = &a;
   sweep.m_collisionFilterGroup = a.group;
-  sweep.m_collisionFilterMask = CollisionMaskOf(a.group) & (kGroupTrigger | kGroupBodyTrigger);
+  sweep.m_collisionFilterMask = CollisionMaskOf(a.group) & kTriggerGroups;
   auto sweepShape = [&](const btCollisionShape& shape, const btTransform& local, Collider* collider) {
     if (!shape.isConvex() || !collider) return;
     sweep.met.clear();

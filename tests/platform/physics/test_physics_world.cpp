@@ -151,6 +151,44 @@ TEST_F(PhysicsTest, KinematicAgentWalkingIntoAWallOrAnAgentReportsCollisionOnceO
   EXPECT_EQ(Probe("Agent").Count("collide Other"), 1);
 }
 
+// A pursuer's body: steered by navigation (no navmesh here, so the probe carries it), kinematic,
+// with a trigger sphere on a child.
+std::string AgentBody(const std::string& name, Vec3 at) {
+  return R"({"name": ")" + name + R"(", "position": )" + Vec(at) + R"(, "components": [
+      {"type": "NavMeshAgent"}, {"type": "Rigidbody", "isKinematic": true},
+      {"type": "CapsuleCollider", "radius": 0.3, "height": 1.6}, {"type": "PhysicsProbe"}],
+    "children": [{"name": ")" + name + R"(Sense", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.6}]}]})";
+}
+
+TEST_F(PhysicsTest, AgentBodiesMeetWhatHearsThemAndPassPlainStaticsAndEachOther) {
+  // A plain wall and a door (a static whose object hears contacts), both in the agent's way; a
+  // second agent standing where the first walks by; a plain kinematic body walking into the wall.
+  Load("[" + Floor() + "," + R"({"name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 0.4]}]},
+        {"name": "Door", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "size": [2, 2, 0.2]}, {"type": "PhysicsProbe"}]},
+        {"name": "Crate", "position": [5, 1, -2], "components": [
+          {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody", "isKinematic": true}, {"type": "PhysicsProbe"}]},
+        {"name": "CrateWall", "position": [5, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 0.4]}]},)" +
+       AgentBody("Agent", {0, 1, -2}) + "," + AgentBody("Other", {0.2f, 1, 1.5f}) + "]");
+  Probe("Agent").carry = {0, 0, 2};
+  Probe("Crate").carry = {0, 0, 2};
+  Steps(150);
+  // The door hears the agent's body and its trigger; the agent hears the door and nothing else.
+  EXPECT_EQ(Probe("Door").log, (std::vector<std::string>{"enter AgentSense", "collide Agent", "exit AgentSense"}));
+  EXPECT_EQ(Probe("Agent").log, (std::vector<std::string>{"enter Door", "collide Door", "exit Door"}));
+  EXPECT_TRUE(Probe("Other").log.empty());
+  // Not an agent: it still meets a plain wall.
+  EXPECT_EQ(Probe("Crate").log, std::vector<std::string>{"collide CrateWall"});
+}
+
+TEST_F(PhysicsTest, ARayPassingAgentsSeesThroughTheirBodiesAndNothingElse) {
+  Load("[" + Floor() + "," + kWall + "," + AgentBody("Agent", {0, 1, -2}) + "]");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20, hit, kAllLayers, nullptr, AgentBodies::kPass));
+  EXPECT_EQ(hit.gameObject, &Get("Wall"));
+  ASSERT_TRUE(Physics().Raycast({0, 1, -5}, {0, 0, 1}, 20, hit));
+  EXPECT_EQ(hit.gameObject, &Get("Agent"));
+}
+
 TEST_F(PhysicsTest, DynamicBodyFallsAndRestsOnTheFloorWithOneCollision) {
   Load("[" + Floor() + R"(,
     {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
