@@ -23,12 +23,30 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
+)";
+
+// The depth pass: the same positions, nothing else. With the nearest depth of every pixel laid
+// down first, the lit shader runs about once a pixel however many walls stand behind each other.
+const char* kDepthVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+const char* kDepthFragmentShader = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 // Flat shading from the screen-space derivatives: the shapes need no normals, and a face is lit
@@ -140,18 +158,31 @@ std::uint64_t Hash(const MeshCollider& m) {
 }
 }  // namespace
 
-GlRenderer::GlRenderer() {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+namespace {
+unsigned Link(const char* vertex, const char* fragment) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  const unsigned program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("the world shader does not link");
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(program);
+    throw std::runtime_error("the world shader does not link");
+  }
+  return program;
+}
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  program_ = Link(kVertexShader, kFragmentShader);
+  depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader);
+  uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
+  uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
   uModel_ = glGetUniformLocation(program_, "uModel");
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
   uTint_ = glGetUniformLocation(program_, "uTint");
@@ -181,6 +212,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [hash, cached] : meshes_) Free(cached.mesh);
   FreeBlocks();
   if (program_) glDeleteProgram(program_);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
 }
 
 GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& xyz, const std::vector<unsigned>& indices, unsigned mode) {
@@ -263,6 +295,14 @@ const GlRenderer::Mesh& GlRenderer::UnitMesh(const WorldShape& s) {
     case ShapeKind::kMesh: return MeshFor(*s.mesh);
   }
   return box_;
+}
+
+void GlRenderer::DrawDepth(const Mesh& m, const glm::mat4& model) {
+  if (m.count == 0) return;
+  glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(model));
+  glBindVertexArray(m.vao);
+  glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
+  ++figures_.drawCalls;
 }
 
 void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, int shading) {
@@ -435,25 +475,18 @@ void GlRenderer::Draw(const WorldView& view, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // scene meshes come wound either way
-  glUseProgram(program_);
   const glm::mat4 viewProj = view.projection * view.view;
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(uAmbient_, kAmbient.r, kAmbient.g, kAmbient.b);
-  glUniform4f(uFog_, kNight.r, kNight.g, kNight.b, kFogDensity);
-  UseLights(view, viewProj);
-  glVertexAttrib4f(1, 1, 1, 1, 1);  // the unit meshes carry no colours: the tint is theirs
-
-  // Opaque faces pushed back a little so the edges drawn over them win the depth test.
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1, 1);
   const glm::mat4 identity(1);
   figures_.blocks = static_cast<int>(blocks_.size());
-  std::vector<const Block*> visible;
+  // Nearest first: what a near wall hides is never shaded.
+  std::vector<std::pair<float, const Block*>> nearFirst;
   for (const Block& b : blocks_)
-    if (BoxInView(viewProj, b.lo, b.hi)) visible.push_back(&b);
+    if (BoxInView(viewProj, b.lo, b.hi))
+      nearFirst.emplace_back(glm::length(glm::clamp(view.eye, b.lo, b.hi) - view.eye), &b);
+  std::sort(nearFirst.begin(), nearFirst.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const Block*> visible;
+  for (const auto& [d, b] : nearFirst) visible.push_back(b);
   figures_.blocksDrawn = static_cast<int>(visible.size());
-  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, 1);
   figures_.batchedShapes = static_cast<int>(baked_.size());
 
   std::vector<const WorldShape*> moving, seeThrough;
@@ -471,7 +504,28 @@ void GlRenderer::Draw(const WorldView& view, int width, int height) {
     (s.color.a < 1 ? seeThrough : moving).push_back(&s);
   }
   figures_.movingShapes = static_cast<int>(moving.size() + seeThrough.size());
+
+  // Opaque faces pushed back a little so the edges drawn over them win the depth test; the depth
+  // pass pushes them back the same.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 1);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  for (const WorldShape* s : moving) DrawDepth(UnitMesh(*s), s->model);
+  for (const Block* b : visible) DrawDepth(b->faces, identity);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
+  glUniform3f(uAmbient_, kAmbient.r, kAmbient.g, kAmbient.b);
+  glUniform4f(uFog_, kNight.r, kNight.g, kNight.b, kFogDensity);
+  UseLights(view, viewProj);
+  glVertexAttrib4f(1, 1, 1, 1, 1);  // the unit meshes carry no colours: the tint is theirs
+
   for (const WorldShape* s : moving) DrawMesh(UnitMesh(*s), s->model, s->color, s->emissive ? 2 : 1);
+  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, 1);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glVertexAttrib4f(1, 1, 1, 1, 1);
   for (const Block* b : visible) DrawMesh(b->edges, identity, {1, 1, 1, 1}, 0);

@@ -80,11 +80,13 @@ class GlRenderer {
   const Mesh& MeshFor(const MeshCollider& collider);
   const Mesh& UnitMesh(const WorldShape& s);
   void DrawMesh(const Mesh& m, const glm::mat4& model, Color color, int shading);
+  void DrawDepth(const Mesh& m, const glm::mat4& model);
   void Bake(const WorldView& view);
   void FreeBlocks();
   void UseLights(const WorldView& view, const glm::mat4& viewProj);
 
-  unsigned program_ = 0;
+  unsigned program_ = 0, depthProgram_ = 0;
+  int uDepthModel_ = -1, uDepthViewProj_ = -1;
   int uModel_ = -1, uViewProj_ = -1, uTint_ = -1, uEye_ = -1, uShading_ = -1, uAmbient_ = -1, uFog_ = -1,
       uLightCount_ = -1, uLightPos_ = -1, uLightColor_ = -1, uLightDir_ = -1;
   Mesh box_, boxEdges_, sphere_, cylinder_;

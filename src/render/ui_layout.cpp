@@ -2,10 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/store.h"
+#include "ui/picture_looks.h"
+
 namespace cw {
 
 namespace {
+// Whether the button picks the choice a preference now holds.
+bool Chosen(Engine& engine, const Button& button) {
+  for (const ButtonBinding& b : button.onClick) {
+    const int* arg = b.argument ? std::get_if<int>(&*b.argument) : nullptr;
+    if (!arg) continue;
+    for (const ChoiceMark& m : ChoiceMarks())
+      if (b.type == m.type && b.operation == m.operation && engine.prefs().GetInt(m.preference, m.fallback) == *arg) return true;
+  }
+  return false;
+}
+
 struct Walker {
+  Engine& engine;
   float scale;
   const std::vector<const GameObject*>& pressed;
   std::vector<UiItem>& out;
@@ -26,6 +41,7 @@ struct Walker {
       item.button = button != nullptr;
       item.pressed = button && std::find(pressed.begin(), pressed.end(), &o) != pressed.end();
       item.disabled = button && !button->interactable;
+      item.chosen = button && Chosen(engine, *button);
       out.push_back(std::move(item));
     }
     if (const auto* text = o.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
@@ -56,7 +72,7 @@ std::vector<UiItem> CollectUi(Engine& engine, Vec2 screen, const std::vector<con
   for (const auto& [canvas, root] : canvases) {
     const float s = CanvasScale(*canvas, screen);
     const UiRect full{0, 0, screen.x / s, screen.y / s};
-    Walker walker{s, pressedButtons, items};
+    Walker walker{engine, s, pressedButtons, items};
     for (const GameObject* child : root->children()) walker.Walk(*child, full);
   }
   return items;

@@ -26,6 +26,7 @@ struct UiItem {
   bool button = false;   // an image on a button object
   bool pressed = false;  // a pointer that went down on this button is still on it
   bool disabled = false; // a button that is not interactable
+  bool chosen = false;   // the button of the choice the game holds (ChoiceMarks)
 };
 
 // Lays out every active canvas for a screen of `screen` pixels. `pressedButtons` are the button

@@ -100,9 +100,11 @@ void IconPicture(ImDrawList& list, ImFont* font, const UiItem& item, const Pictu
   const ImVec2 tl = TopLeft(r, screen), br = BottomRight(r, screen);
   const float fade = item.disabled ? 0.4f : 1.0f;
   const float shade = item.pressed ? 0.6f : 1.0f;
-  Color fill = look.fill;
+  // A choice the game holds takes the look of the ticked radio button.
+  const PictureLook* tick = item.chosen ? FindPictureLook("radio_on") : nullptr;
+  Color fill = tick ? tick->fill : look.fill;
   fill.a *= item.color.a * fade;
-  Color ink = Times(look.ink, item.color);
+  Color ink = Times(tick ? tick->ink : look.ink, item.color);
   ink.a *= fade;
   const float side = std::min(r.w, r.h);
   const ImVec2 centre((tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f);
@@ -114,7 +116,7 @@ void IconPicture(ImDrawList& list, ImFont* font, const UiItem& item, const Pictu
     list.AddRectFilled(tl, br, ToImColor(fill, shade), rounding);
     list.AddRect(tl, br, ToImColor({0, 0, 0, 0.6f * fill.a}), rounding, 0, item.pressed ? 3.0f : 1.5f);
   }
-  if (look.selected)
+  if (look.selected || item.chosen)
     list.AddRect(ImVec2(tl.x - 4, tl.y - 4), ImVec2(br.x + 4, br.y + 4), ToImColor({1, 0.92f, 0.6f, ink.a}), side * 0.15f, 0, 4);
 
   const std::string word = look.slot ? *look.slot : std::string(look.word);
@@ -220,7 +222,17 @@ void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 s
     if (l.pixels < 2) continue;  // too far to read
     const float pixels = std::min(l.pixels, screen.y);
     const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, l.text.c_str());
-    const ImVec2 at(l.screen.x - size.x * 0.5f, screen.y - l.screen.y - size.y * 0.5f);
+    ImVec2 at(l.screen.x - size.x * 0.5f, screen.y - l.screen.y - size.y * 0.5f);
+    if (l.backed) {
+      // Kept whole on the screen, on a dark plate, so a name reads over a dark room or a lamp.
+      const float pad = pixels * 0.35f;
+      at.x = std::clamp(at.x, pad, std::max(pad, screen.x - size.x - pad));
+      at.y = std::clamp(at.y, pad, std::max(pad, screen.y - size.y - pad));
+      list.AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.5f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.5f),
+                         IM_COL32(0, 0, 0, 190), pad);
+      list.AddRect(ImVec2(at.x - pad, at.y - pad * 0.5f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.5f),
+                   IM_COL32(255, 230, 160, 120), pad, 0, 1.5f);
+    }
     list.AddText(font, pixels, at, ToImColor(l.color), l.text.c_str());
   }
 }

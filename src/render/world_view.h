@@ -4,6 +4,7 @@
 // scene's lights. No drawing library here; the window's renderer draws the list, tests read it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -39,6 +40,15 @@ struct WorldLabel {
   Color color;
   Vec2 screen{0, 0};  // pixels, origin bottom-left
   float pixels = 0;   // line height on screen
+  bool backed = false;                 // on a dark plate, readable over any scene (an item's name)
+  const GameObject* object = nullptr;  // what it names
+};
+
+// A collectible in the world, whether or not its name shows.
+struct WorldItem {
+  const GameObject* object = nullptr;
+  std::string_view type;  // the component that takes it
+  Vec3 anchor{0};         // where its name goes, just above it
 };
 
 struct WorldView {
@@ -49,7 +59,8 @@ struct WorldView {
   std::int64_t scene = 0;   // the engine's scene count: a new number is a new scene
   std::vector<WorldLight> lights;  // every enabled Light of the scene
   std::vector<WorldShape> shapes;
-  std::vector<WorldLabel> labels;
+  std::vector<WorldLabel> labels;  // the texts in the world, then the names of the items within reach
+  std::vector<WorldItem> items;
 };
 
 struct WorldOptions {

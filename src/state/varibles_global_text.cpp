@@ -11,7 +11,10 @@ namespace cw {
 
 namespace {
 // Tables are read once per assets folder; a broken file is bad data (LoadError).
-using Table = std::map<std::string, std::string>;
+struct Table {
+  std::map<std::string, std::string> slots;
+  std::map<std::string, std::string, std::less<>> items;  // optional: the collectibles' names
+};
 const Table& LoadTable(const std::filesystem::path& assets, const std::string& language) {
   static std::map<std::string, Table> cache;
   const std::string key = (assets / language).string();
@@ -24,9 +27,21 @@ const Table& LoadTable(const std::filesystem::path& assets, const std::string& l
   for (auto& [slot, wording] : doc["slots"].items()) {
     if (!VariblesGlobalText::Slot(slot)) throw LoadError(file.string() + ": key 'slots." + slot + "': no such text slot");
     if (!wording.is_string()) throw LoadError(file.string() + ": key 'slots." + slot + "': expected a string");
-    table[slot] = wording.get<std::string>();
+    table.slots[slot] = wording.get<std::string>();
+  }
+  if (doc.contains("items")) {
+    if (!doc["items"].is_object()) throw LoadError(file.string() + ": key 'items': expected an object of item types to names");
+    for (auto& [type, name] : doc["items"].items()) {
+      if (!name.is_string()) throw LoadError(file.string() + ": key 'items." + type + "': expected a string");
+      table.items[type] = name.get<std::string>();
+    }
   }
   return cache[key] = std::move(table);
+}
+
+std::map<std::string, std::string, std::less<>>& ItemNames() {
+  static std::map<std::string, std::string, std::less<>> names;
+  return names;
 }
 
 const char* const kTranslated[] = {"Russian", "German", "Turkish", "Spanish", "Japanese"};
@@ -53,6 +68,14 @@ void VariblesGlobalText::Reset() {
 #define CW_CLEAR(slot) slot.clear();
   CW_TEXT_SLOTS(CW_CLEAR)
 #undef CW_CLEAR
+  ItemNames().clear();
+}
+
+const std::string& VariblesGlobalText::ItemName(std::string_view type) {
+  static const std::string none;
+  const auto& names = ItemNames();
+  auto it = names.find(type);
+  return it == names.end() ? none : it->second;
 }
 
 bool VariblesGlobalText::IsTranslated(const std::string& language) {
@@ -66,11 +89,14 @@ void VariblesGlobalText::Fill(const std::string& language) {
   const auto assets = engine ? engine->config().assetsDir : FindAssetsDir();
   const Table& english = LoadTable(assets, "English");
   for (const auto& name : SlotNames()) {
-    auto it = english.find(name);
-    *Slot(name) = it == english.end() ? "" : it->second;
+    auto it = english.slots.find(name);
+    *Slot(name) = it == english.slots.end() ? "" : it->second;
   }
+  ItemNames() = english.items;
   if (!IsTranslated(language)) return;
-  for (auto& [slot, wording] : LoadTable(assets, language)) *Slot(slot) = wording;
+  const Table& own = LoadTable(assets, language);
+  for (auto& [slot, wording] : own.slots) *Slot(slot) = wording;
+  for (auto& [type, name] : own.items) ItemNames()[type] = name;
 }
 
 void VariblesGlobalText::Start() {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -94,6 +95,9 @@ class VariblesGlobalText : public Component {
   static const std::vector<std::string>& SlotNames();
   // The languages that have a table of their own besides English.
   static bool IsTranslated(const std::string& language);
+  // What the player calls a collectible, by the component type that takes it ("Molotok": "Hammer"),
+  // in the language of the last fill; "" for a type the tables do not name.
+  static const std::string& ItemName(std::string_view type);
 };
 
 // The main menu's language buttons: set the choice, reload the menu so its texts are built again.

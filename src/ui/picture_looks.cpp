@@ -142,6 +142,11 @@ std::vector<PictureLook> Build() {
 }
 }  // namespace
 
+std::span<const ChoiceMark> ChoiceMarks() {
+  static constexpr ChoiceMark kMarks[] = {{"pregame", "selectenemy", "enemy", 0}};
+  return kMarks;
+}
+
 const std::vector<PictureLook>& PictureLooks() {
   static const std::vector<PictureLook> table = Build();
   return table;

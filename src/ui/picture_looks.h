@@ -4,6 +4,7 @@
 // the text slot it shows. One table for the window and `check-scenes`: a picture name it lacks is
 // drawn as a labelled placeholder and reported, so a new scene cannot ship a blank picture.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ struct PictureLook {
 // The look of a picture name, nullptr when the table lacks it. The empty name is a plain colour.
 const PictureLook* FindPictureLook(std::string_view name);
 const std::vector<PictureLook>& PictureLooks();
+// A button that picks one of a set the game keeps in an integer preference (the mode screen's
+// pursuer sets): drawn as chosen while the preference holds the button's argument, the
+// preference's absence counting as `fallback`, as its reader counts it.
+struct ChoiceMark {
+  std::string_view type, operation;  // the button's binding
+  std::string_view preference;
+  int fallback = 0;
+};
+std::span<const ChoiceMark> ChoiceMarks();
+
 // Icons the window draws outside the table: an inactive card's lock, and the adverts' own.
 inline constexpr char32_t kLockIcon = 0xF023, kAdvertIcon = 0xF0A1, kCloseIcon = 0xF00D, kRewardIcon = 0xF06B;
 

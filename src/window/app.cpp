@@ -136,7 +136,7 @@ WindowApp::WindowApp(PlayOptions options) : options_(std::move(options)), sdl_(s
   const Display display = ChooseDisplay();
   {
 #ifndef __EMSCRIPTEN__  // the page's canvas is always there, and a page may have no threads
-    OpenWatchdog watchdog(display.named, kDisplaySeconds);
+    OpenWatchdog watchdog(display.named, options_.displaySeconds);
 #endif
     OpenWindow(display.drivers, display.named);
     OpenGl();

@@ -34,8 +34,6 @@ class WindowError : public std::runtime_error {
 
 class WindowApp {
  public:
-  // How long the display may take to give a window and its OpenGL context.
-  static constexpr float kDisplaySeconds = 4;
   // Opens the window and loads the scene. Throws WindowError, or LoadError on bad scene data.
   explicit WindowApp(PlayOptions options);
   ~WindowApp();

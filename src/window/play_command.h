@@ -36,6 +36,7 @@ struct PlayOptions {
   bool stats = false;         // print frame-time figures at exit
   bool pictureNames = false;  // picture names inside images, trigger volumes in the world
   bool openAddresses = true;  // hand allowed addresses to the desktop's browser (tests keep them)
+  float displaySeconds = 4;   // how long the display may take to give a window (a profiler's is slow)
   std::filesystem::path latinFont, japaneseFont;  // empty: the system's
 };
 

@@ -1,7 +1,12 @@
 // The world as drawn: which colliders become shapes, where, in which colour, and the texts.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
+#include "render/thing_looks.h"
 #include "render/world_view.h"
+#include "state/varibles_global_text.h"
 #include "support/harness.h"
 
 namespace cw::test {
@@ -86,6 +91,68 @@ TEST(WorldView, NameColoursAreStableAndTellBuildingsFromThings) {
   EXPECT_NE(NameColor("gm_KeyRed", false), NameColor("gm_KeyGreen", false));
   const Color wall = NameColor("WallNorth", true);
   EXPECT_LT(std::abs(wall.r - wall.g) + std::abs(wall.g - wall.b), 0.2f);  // greyish
+}
+
+// A hall with the things the looks table knows: a pursuer, a hammer, a door and a breakable wall.
+constexpr const char* kHall = R"([
+  {"name": "FPSController", "position": [0, 1, 0], "children": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 0.5, 0], "rotation": [20, 0, 0], "components": [{"type": "Camera", "fieldOfView": 60}]}]},
+  {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [20, 0.2, 20], "navigation": true}]},
+  {"name": "Hammer", "position": [0, 0.08, 2], "components": [{"type": "BoxCollider", "size": [0.3, 0.15, 0.3]}, {"type": "Molotok"}]},
+  {"name": "Door", "position": [-2, 0, 6], "components": [{"type": "BoxCollider", "size": [1.4, 2.1, 0.08], "center": [0.7, 1.05, 0]},
+                                                       {"type": "Door", "Lock": false, "Angle": 90}]},
+  {"name": "Weak", "position": [2, 1.1, 6], "components": [{"type": "BoxCollider", "size": [1.4, 2.2, 0.2]}, {"type": "WallBreak"}]},
+  {"name": "Plain", "position": [4, 1.1, 6], "components": [{"type": "BoxCollider", "size": [1.4, 2.2, 0.2]}]}
+])";
+
+TEST(WorldView, ThingsTakeTheLookOfTheirKind) {
+  Harness h;
+  h.Scene(kHall);
+  h.Frame();
+  VariblesGlobalText::Fill("English");
+  WorldView v = CollectWorld(h.engine(), {1280, 720});
+  // The hammer is its handle and head, not its tap box; its name shows while it is within reach.
+  const auto hammer = ShapesOf(v, "Hammer");
+  ASSERT_EQ(hammer.size(), FindThingLook("Molotok")->parts.size());
+  EXPECT_LT(hammer[0]->model[3][1], 0.1f);  // on the floor
+  ASSERT_EQ(v.labels.size(), 1u);
+  EXPECT_EQ(v.labels[0].text, "Hammer");
+  EXPECT_TRUE(v.labels[0].backed);
+  // The door has its frame and handles beside its leaf; the weak wall its crack; a plain wall neither.
+  EXPECT_EQ(ShapesOf(v, "Door").size(), 1u + 4 + 2);
+  EXPECT_GT(ShapesOf(v, "Weak").size(), 4u);
+  EXPECT_EQ(ShapesOf(v, "Plain").size(), 1u);
+
+  // A step back beyond the pick-up's reach and the name goes; the hammer stays.
+  h.engine().Find("FPSController")->transform().SetPosition({0, 1, 2 - kItemNameReach - 0.2f});
+  v = CollectWorld(h.engine(), {1280, 720});
+  EXPECT_TRUE(v.labels.empty());
+  EXPECT_EQ(ShapesOf(v, "Hammer").size(), hammer.size());
+}
+
+// The figures of the pursuers, by kind: several parts in several colours with glowing eyes; the
+// dog stands lower than either human.
+TEST(WorldView, PursuersAreFiguresByKind) {
+  float tops[3] = {};
+  int i = 0;
+  for (const char* kind : {"HumanMa", "HumanPa", "DogGrandpa"}) {
+    const ThingLook* look = FindThingLook(kind);
+    ASSERT_NE(look, nullptr) << kind;
+    EXPECT_EQ(look->role, ThingLook::Role::kFigure);
+    std::set<std::tuple<float, float, float>> colours;
+    int eyes = 0;
+    for (const LookPart& p : look->parts) {
+      colours.insert({p.color.r, p.color.g, p.color.b});
+      eyes += p.glow;
+      tops[i] = std::max(tops[i], p.at.y + (p.kind == ShapeKind::kSphere ? p.size.y : p.size.y / 2));
+    }
+    EXPECT_GE(colours.size(), 4u) << kind;
+    EXPECT_EQ(eyes, 2) << kind;
+    ++i;
+  }
+  EXPECT_GT(tops[0], 1.5f);
+  EXPECT_GT(tops[1], tops[0]);  // the grandpa is the taller
+  EXPECT_LT(tops[2], 1.1f);     // the dog is low
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "window/app.h"
 #include "platform/media.h"
 #include "platform/ads/advert.h"
+#include "platform/store.h"
+#include "render/thing_looks.h"
 #include "tools/scene_tools.h"
 #include "support/harness.h"
 
@@ -125,6 +127,84 @@ TEST_F(WindowScreens, TheChosenModeIsDrawnUnlikeTheOthers) {
   EXPECT_GT(classic, ghost + 40);
   EXPECT_NEAR(ghost, hard, 3);
   WritePng(ScreensDir() / "pregame-chosen.png", app.Capture());
+}
+
+// The pursuer sets on the mode screen: the one the preference holds is drawn chosen, and the mark
+// follows the preference (its absence counts as the granny alone, as the play scene reads it).
+TEST_F(WindowScreens, TheChosenPursuerSetIsDrawnUnlikeTheOther) {
+  cw::WindowApp app(Options("pregame"));
+  Frames(app, 3);
+  auto mean = [&](const std::string& name) {
+    const Pixels p = app.Capture();
+    for (const UiItem& item : app.ui())
+      if (item.object->name() == name && item.kind == UiItem::Kind::kImage) {
+        float sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(item.rect.y) + 4; y < static_cast<int>(item.rect.y + item.rect.h) - 4; y += 2)
+          for (int x = static_cast<int>(item.rect.x) + 4; x < static_cast<int>(item.rect.x + item.rect.w) - 4; x += 2) {
+            const auto* c = p.at(x, p.height - 1 - y);
+            sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+            ++n;
+          }
+        return n ? sum / static_cast<float>(n) : -1.0f;
+      }
+    return -1.0f;
+  };
+  float granny = mean("BtnEnemyGranny"), both = mean("BtnEnemyBoth");
+  ASSERT_GE(both, 0);
+  EXPECT_GT(granny, both + 40);
+  WritePng(ScreensDir() / "pregame-pursuers.png", app.Capture());
+  app.engine().prefs().SetInt("enemy", 1);
+  Frames(app, 1);
+  granny = mean("BtnEnemyGranny");
+  both = mean("BtnEnemyBoth");
+  EXPECT_GT(both, granny + 40);
+}
+
+// Chapter 1 as the player meets it: the granny in the hall as a figure, the hammer at the player's
+// feet with its name over it on a plate; a step back out of reach and the name is gone.
+TEST_F(WindowScreens, TheGrannyIsAFigureAndTheHammerIsNamedWithinReach) {
+  cw::WindowApp app(Options("game"));
+  Frames(app, 240);  // past the black of the intro
+  Engine& e = app.engine();
+  GameObject* player = e.Find("FPSController");
+  GameObject* hammer = e.Find("gm_molotok");
+  GameObject* granny = nullptr;
+  for (GameObject* o : e.scene().AllObjects())
+    if (o->name() == "GrandMA" && o->activeInHierarchy()) granny = o;
+  ASSERT_TRUE(player && hammer && granny);
+  const Vec3 at = hammer->transform().position();
+  // In the workshop, looking along it past the hammer to the granny coming from the workbench.
+  player->transform().SetPosition({at.x - 2.0f, player->transform().position().y, at.z});
+  player->transform().SetEulerAngles({0, 90, 0});
+  e.Find("FirstPersonCharacter")->transform().SetLocalEulerAngles({14, 0, 0});
+  granny->transform().SetPosition({at.x + 2.2f, at.y - 0.08f, at.z - 0.6f});
+  granny->transform().SetEulerAngles({0, 265, 0});
+  app.Draw();
+  Pixels p = app.Capture();
+  WritePng(ScreensDir() / "game-figures.png", p);
+  const WorldLabel* name = nullptr;
+  for (const WorldLabel& l : app.world().labels)
+    if (l.object == hammer) name = &l;
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "Hammer");
+  int figure = 0;
+  for (const WorldShape& s : app.world().shapes) figure += s.object == granny;
+  EXPECT_GE(figure, 8);
+  // The plate and its letters: light ink over dark, where the name is.
+  const int cx = static_cast<int>(name->screen.x), cy = p.height - 1 - static_cast<int>(name->screen.y);
+  auto bright = [&](const Pixels& q) {
+    int n = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+      for (int x = cx - 30; x <= cx + 30; ++x) n += q.at(x, y)[0] > 200 && q.at(x, y)[1] > 180;
+    return n;
+  };
+  EXPECT_GT(bright(p), 20);
+  player->transform().SetPosition({at.x - kItemNameReach - 0.5f, player->transform().position().y, at.z});
+  app.Draw();
+  p = app.Capture();
+  for (const WorldLabel& l : app.world().labels) EXPECT_NE(l.object, hammer);
+  EXPECT_LT(bright(p), 5);
 }
 
 float MeanLuma(const Pixels& p, int x0, int x1, int y0, int y1) {

@@ -61,11 +61,12 @@ Camera* Camera::Showing(Services& services) {
   Camera* main = Main(services);
   Camera* best = main;
   if (!services.hasScene()) return best;
-  for (GameObject* o : services.scene().AllObjects()) {
-    auto* cam = o->GetComponent<Camera>();
-    if (!cam || cam == main || !cam->enabled() || !o->activeInHierarchy()) continue;
+  // Every drawn frame asks: a walk without building a list.
+  services.scene().ForEachObject([&](GameObject& o) {
+    auto* cam = o.GetComponent<Camera>();
+    if (!cam || cam == main || !cam->enabled() || !o.activeInHierarchy()) return;
     if (!best || cam->depth > best->depth) best = cam;
-  }
+  });
   return best;
 }
 
