@@ -56,10 +56,35 @@ bool Near(const btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& 
 
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
+// Where along the segment (0 at `from`, 1 at `to`) it enters the box; above 1 when it misses.
+float EntryFraction(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    const float d = to[i] - from[i];
+    if (std::abs(d) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return 2;
+      continue;
+    }
+    float t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return 2;
+  }
+  return enter;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
       : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(ActorOf(proxy)); }
+  // What the ray only reaches beyond the closest hit so far cannot be closer: its shape lies
+  // inside its broad-phase bounds, so its hit would be at or past where the ray enters them (with
+  // a margin for rounding; the bounds are padded by Bullet's contact threshold besides).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!filter.MayAccept(ActorOf(proxy))) return false;
+    return m_closestHitFraction >= 1 ||
+           EntryFraction(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax) <= m_closestHitFraction + 1e-4f;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Collider* c = ActorOf(r.m_collisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
     if (!filter.Accepts(c)) return m_closestHitFraction;
@@ -141,7 +166,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            const GameObject* caster, AgentBodies agents) {
   if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
   const Vec3 dir = glm::normalize(direction);
   // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
@@ -156,7 +181,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                               unsigned layerMask, const GameObject* caster) {
   if (!FiniteQuery(services_, "SphereCast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))
     return false;
   const Vec3 dir = glm::normalize(direction);
