@@ -150,9 +150,11 @@ std::string LevelScene(const LevelLayout& layout) {
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
       "children": [{"template": "player/MoveControls"}, {"template": "player/HandControls"}]})");
   w.Object(R"({"name": "CameraFPS", "position": [0, 8, -8], "components": [{"type": "Camera", "depth": -1}]})");
-  // A crowd slot for every granny and no more: the crowd's frame walks every slot.
-  const std::string crowd =
-      layout.grannies > 0 ? R"(, "agentRadius": 0.4, "agentHeight": 1.8, "maxAgents": )" + std::to_string(layout.grannies) : "";
+  // A crowd slot for every granny and no more: the crowd's frame walks every slot. Avoidance as the
+  // chapters choose it.
+  const std::string crowd = layout.grannies > 0 ? R"(, "agentRadius": 0.4, "agentHeight": 1.8, "avoidance": "low", "maxAgents": )" +
+                                                      std::to_string(layout.grannies)
+                                                : "";
   return std::string(R"({"name": ")") + (layout.grannies > 0 ? "game" : "level") +
          R"(", "settings": {"fixedDeltaTime": 0.02, "navigation": {"cellSize": 0.2, "cellHeight": 0.1)" + crowd + R"(}},
   "objects": [

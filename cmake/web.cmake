@@ -8,6 +8,12 @@ foreach(stamp bullet sdl2 imgui)
   endif()
 endforeach()
 
+# CMake knows no whole-archive linking for emscripten; wasm-ld takes GNU ld's flags.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endforeach()
+
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
@@ -90,7 +96,7 @@ function(creakwood_web_page)
   set_target_properties(creakwood_page PROPERTIES OUTPUT_NAME creakwood RUNTIME_OUTPUT_DIRECTORY "${page}"
                         LINK_DEPENDS "${CMAKE_SOURCE_DIR}/src/web/shell.js;${asset_files};${fonts}/latin.ttf")
   target_link_options(creakwood_page PRIVATE -sENVIRONMENT=web -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
-    "-sEXPORTED_FUNCTIONS=_main,_cw_state_json"
+    "-sEXPORTED_FUNCTIONS=_main,_cw_state_json,_cw_screen_point"
     "--pre-js=${CMAKE_SOURCE_DIR}/src/web/shell.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${fonts}@/fonts"

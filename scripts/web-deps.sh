@@ -40,21 +40,24 @@ CONF
 
 src_dir() { ls -d "$root/src/$1"-*/ 2>/dev/null | grep -v '\.orig' | head -1; }
 
+# Optimised for size, as the game is (the page's download), with the game's floating-point rules:
+# no contraction into fused multiply-adds. A library built with other flags is built again.
+flags="-Oz -DNDEBUG -ffp-contract=off -fexceptions"
+built() { [ "$(cat "$root/prefix/.$1" 2>/dev/null)" = "$flags" ]; }
+
 need=()
-[ -f "$root/prefix/.bullet" ] || need+=(bullet)
-[ -f "$root/prefix/.sdl2" ] || need+=(libsdl2)
+built bullet || need+=(bullet)
+built sdl2 || need+=(libsdl2)
 [ -f "$root/prefix/.imgui" ] || need+=(imgui)
 missing=()
 for p in "${need[@]}"; do [ -n "$(src_dir "$p")" ] || missing+=("$p"); done
 ((${#missing[@]} == 0)) || fetch_sources "${missing[@]}"
 
-# The same floating-point rules as the game: no contraction into fused multiply-adds.
-flags="-O2 -ffp-contract=off -fexceptions"
-
-if [ ! -f "$root/prefix/.bullet" ]; then
+if ! built bullet; then
   src="$(src_dir bullet)"
+  rm -rf "$root/build/bullet"
   emcmake cmake -S "$src" -B "$root/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$flags" -DCMAKE_C_FLAGS_RELEASE="$flags" \
     -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=OFF >/dev/null
@@ -62,15 +65,16 @@ if [ ! -f "$root/prefix/.bullet" ]; then
   find "$root/build/bullet" -name '*.a' -exec cp {} "$root/prefix/lib/" \;
   mkdir -p "$root/prefix/include/bullet"
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$root/prefix/include/bullet/" \;)
-  touch "$root/prefix/.bullet"
+  echo "$flags" >"$root/prefix/.bullet"
 fi
 
-if [ ! -f "$root/prefix/.sdl2" ]; then
+if ! built sdl2; then
+  rm -rf "$root/build/sdl2"
   emcmake cmake -S cmake/sdl2-web -B "$root/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="-O2" -DCMAKE_INSTALL_PREFIX="$root/prefix" -DSDL_SOURCE="$(src_dir libsdl2)" >/dev/null
+    -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_INSTALL_PREFIX="$root/prefix" -DSDL_SOURCE="$(src_dir libsdl2)" >/dev/null
   cmake --build "$root/build/sdl2" -j "$jobs"
   cmake --install "$root/build/sdl2" >/dev/null
-  touch "$root/prefix/.sdl2"
+  echo "$flags" >"$root/prefix/.sdl2"
 fi
 
 if [ ! -f "$root/prefix/.imgui" ]; then

@@ -34,7 +34,7 @@ with open(os.path.join(ASSETS, "resources", "player", "FPSController.json")) as 
 PATH_CLEARANCE = 0.1
 
 NAV_HOUSE = {"agentRadius": round(CAPSULE_RADIUS + PATH_CLEARANCE, 3), "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
-             "cellSize": 0.1, "cellHeight": 0.1}
+             "cellSize": 0.1, "cellHeight": 0.1, "avoidance": "low"}
 NAV_VILLAGE = NAV_HOUSE
 
 UPPER = 3.2          # the upper floor's walking height in the house

@@ -24,6 +24,10 @@ constexpr float kHeadHeight = 0.8f;    // above the player's origin (his capsule
 constexpr float kHeadMargin = 1;       // beyond the head's centre, more than its collider's radius
 constexpr float kStandingStill = 0.01f;
 constexpr float kKickTilt = 45;        // degrees the falling view rolls at the kick
+// A goal that moved no further than this keeps the path already asked for: chasing a walking
+// player, the crowd re-plans each time he has gone this far, not every frame she sees him (the
+// path request is the crowd's dearest call). She ends within this of him, well inside a catch.
+constexpr float kRetargetDistance = 0.25f;
 }  // namespace
 
 bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -58,6 +62,22 @@ void Pursuer::TakeOwnParts() {
   StepSound = gameObject().GetComponent<AudioSource>();
   navMeshAgent = gameObject().GetComponent<NavMeshAgent>();
   if (!navMeshAgent) LogOnce("no NavMeshAgent on its own object; it stays where it stands");
+  PreloadCatchSounds();
+}
+
+// The catch's sounds are read from their templates now, not at the first catch. A broken one is
+// left to fail where it is played, as it always has.
+void Pursuer::PreloadCatchSounds() {
+  auto load = [this](const char* path) {
+    if (!path) return;
+    try {
+      engine().LoadResource(path);
+    } catch (const LoadError&) {
+    }
+  };
+  load(config_.attackSound);
+  for (const char* sound : config_.kickSounds) load(sound);
+  for (const char* sound : config_.laughs) load(sound);
 }
 
 void Pursuer::FindPlayerAndCamera() {
@@ -344,11 +364,11 @@ void Pursuer::TeleporteT(Vec3 PosTeleport) {
   transform().SetPosition(PosTeleport);
 }
 
-// Asking the same destination again would only re-plan the same path. While the game is paused the
-// pursuer stands: a destination would set the agent walking again between two holds.
+// Asking (nearly) the same destination again would only re-plan (nearly) the same path. While the
+// game is paused the pursuer stands: a destination would set the agent walking again between two holds.
 void Pursuer::WalkTo(Vec3 target) {
   if (!navMeshAgent || G::PauseGame) return;
-  if (requestedGoal_ && *requestedGoal_ == target && navMeshAgent->hasPath()) return;
+  if (requestedGoal_ && Distance(*requestedGoal_, target) <= kRetargetDistance && navMeshAgent->hasPath()) return;
   if (!IsFinite(target)) {
     LogOnce("a non-finite goal was refused; it keeps its last destination");
     return;

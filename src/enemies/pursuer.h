@@ -112,7 +112,7 @@ class Pursuer : public Component {
   explicit Pursuer(const PursuerConfig& config);
 
   // Start pieces, called by each class's Start in its own order.
-  void TakeOwnParts();  // scene name, footsteps, agent
+  void TakeOwnParts();  // scene name, footsteps, agent, the catch's sound templates
   GameObject* FindNamed(const char* name);  // logs once when missing
   void FindPlayerAndCamera();
   void CaptureCatchCamera();
@@ -130,7 +130,7 @@ class Pursuer : public Component {
   // After a catch: the player to "SpawnPoint" and the pursuer to its place.
   virtual void ReturnAfterCatch();
 
-  void WalkTo(Vec3 goal);  // the agent's destination, asked again only when it changes
+  void WalkTo(Vec3 goal);  // the agent's destination, asked again only when it moved (kRetargetDistance)
   void MovePlayerToSpawn();
   void Missing(const std::string& what);  // one journal line per missing name
   void LogOnce(const std::string& text);
@@ -152,6 +152,7 @@ class Pursuer : public Component {
   void ShowSkullCount();
   void RestoreCatchCamera();
   void ApplyAnimation();
+  void PreloadCatchSounds();
 
   const PursuerConfig& config_;
   std::set<std::string> logged_;

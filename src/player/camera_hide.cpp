@@ -61,7 +61,7 @@ void ShowMe::ShowMePls() {
 }
 
 void IcoCamera::Update() {
-  if (auto* rect = gameObject().GetComponent<RectTransform>()) rect->sizeDelta = Vec2(Size, Size);
+  if (auto* rect = rect_.Of(&gameObject())) rect->sizeDelta = Vec2(Size, Size);
   // The step is taken only at the two turning points and kept in between.
   if (Size <= 140) SizePlus = engine().deltaTime() * 70;
   if (Size >= 180) SizePlus = engine().deltaTime() * -70;

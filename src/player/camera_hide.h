@@ -8,9 +8,12 @@
 // by the cabinet that created it); IcoCamera `State`, `Size` (140), `SizePlus`.
 
 #include "items/tap_gesture.h"
+#include "common/component_ref.h"
 #include "platform/engine.h"
 
 namespace cw {
+
+class RectTransform;
 
 class Camera;
 
@@ -48,6 +51,9 @@ class IcoCamera : public Component {
   void Update() override;
 
   static void Register(Registry& r);
+
+ private:
+  ComponentRef<RectTransform> rect_;
 };
 
 }  // namespace cw

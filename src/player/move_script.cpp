@@ -17,10 +17,10 @@ void MoveScript::Start() {
 }
 
 void MoveScript::Update() {
-  auto* controller = gameObject().GetComponent<FirstPersonController>();
+  auto* controller = controller_.Of(&gameObject());
   if (!controller) return;
-  auto* joystick = MoveJoystick ? MoveJoystick->GetComponent<FixedJoystick>() : nullptr;
-  auto* field = TouchField ? TouchField->GetComponent<FixedTouchField>() : nullptr;
+  auto* joystick = joystick_.Of(MoveJoystick.get());
+  auto* field = field_.Of(TouchField.get());
   if (VariblesGlobal::PlayerHide != 0) controller->RunAxis = Vec2(0, 0);
   else controller->RunAxis = joystick ? joystick->Direction() : Vec2(0, 0);
   controller->m_MouseLook.LookAxis = field ? field->TouchDist : Vec2(0, 0);

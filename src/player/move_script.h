@@ -4,11 +4,15 @@
 //
 // Scene keys: State, TimerAchiev (kept for scene data; nothing reads them).
 
+#include "common/component_ref.h"
 #include "platform/engine.h"
 
 namespace cw {
 
 class Registry;
+class FirstPersonController;
+class FixedJoystick;
+class FixedTouchField;
 
 class MoveScript : public Component {
  public:
@@ -22,6 +26,11 @@ class MoveScript : public Component {
   void Update() override;
 
   static void Register(Registry& r);
+
+ private:
+  ComponentRef<FirstPersonController> controller_;
+  ComponentRef<FixedJoystick> joystick_;
+  ComponentRef<FixedTouchField> field_;
 };
 
 }  // namespace cw

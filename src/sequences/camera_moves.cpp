@@ -133,7 +133,7 @@ void CameraFilm::Update() {
 
 void LightChange::Update() {
   lerpedColor = Lerp(kGrey, kBlack, PingPong(engine().time(), 4));
-  if (auto* light = gameObject().GetComponent<Light>()) light->color = lerpedColor;
+  if (auto* light = light_.Of(&gameObject())) light->color = lerpedColor;
 }
 
 void PromoGame2::Register(Registry& r) {

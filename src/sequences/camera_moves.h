@@ -8,10 +8,13 @@
 //
 // Data keys: `SpeedX`, `TimeLeft1`, `TimeLeft2`, `TimerLeft3` (s). Needs an AudioSource.
 
+#include "common/component_ref.h"
 #include "platform/engine.h"
 #include "sequences/sequence.h"
 
 namespace cw {
+
+class Light;
 
 class Registry;
 
@@ -82,6 +85,9 @@ class LightChange : public Component {
 
   void Update() override;
   static void Register(Registry& r);
+
+ private:
+  ComponentRef<Light> light_;
 };
 
 }  // namespace cw

@@ -45,7 +45,7 @@ void trigger::Update() {
   if (State2 != 1) return;
   const float dt = engine().deltaTime();
   if (GameObject* car = Engine.get())
-    if (auto* sound = car->GetComponent<AudioSource>(); sound && sound->volume > 0) LowerVolume(car, dt);
+    if (auto* sound = engineSound_.Of(car); sound && sound->volume > 0) LowerVolume(car, dt);
   if (State1 == 1 || !CountDownToZero(Timer2, dt)) return;
   State1 = 1;
   if (GameObject* caption = ImageText.get()) engine().Destroy(caption);

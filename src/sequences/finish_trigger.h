@@ -6,10 +6,13 @@
 // Data keys: `Timer2` (s), `State1`, `State2`. Looks up "BMWX54" (its AudioSource), "FinishText",
 // "TextRate", "TextMain", "Panel", "Panel2" and "ImageText" at start.
 
+#include "common/component_ref.h"
 #include "platform/engine.h"
 #include "sequences/sequence.h"
 
 namespace cw {
+
+class AudioSource;
 
 class AudioSource;
 class Collider;
@@ -33,6 +36,7 @@ class trigger : public Sequence {
   static void Register(Registry& r);
 
  private:
+  ComponentRef<AudioSource> engineSound_;
   void Arrive();
 };
 

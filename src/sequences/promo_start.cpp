@@ -39,7 +39,7 @@ void CanvasBlack::Start() {
 
 void CanvasBlack::Update() {
   if (CountDownToZero(TimeChapter, engine().deltaTime()) && !StateChapter) CreateChapter();
-  auto* rect = gameObject().GetComponent<RectTransform>();
+  auto* rect = rect_.Of(&gameObject());
   if (!rect) return Halt("no RectTransform on its object");
   if (std::abs(rect->anchoredPosition.y) > kCurtainEdge) {
     const float step = Speed * engine().deltaTime();

@@ -5,10 +5,13 @@
 //
 // Needs a NavMeshAgent on the same object.
 
+#include "common/component_ref.h"
 #include "platform/engine.h"
 #include "sequences/sequence.h"
 
 namespace cw {
+
+class RectTransform;
 
 class NavMeshAgent;
 class Registry;
@@ -44,6 +47,7 @@ class CanvasBlack : public Sequence {
   static void Register(Registry& r);
 
  private:
+  ComponentRef<RectTransform> rect_;
   void CreateChapter();
 };
 

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "headless/exit_codes.h"
+#include "platform/media/media.h"
+#include "state/varibles_global.h"
 #include "window/app.h"
 
 namespace {
@@ -43,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE const char* cw_state_json() {
     const cw::Vec3 p = player->transform().position();
     j["player"] = {p.x, p.y, p.z};
   }
+  if (cw::Camera* cam = engine.hasScene() ? cw::Camera::Main(engine) : nullptr) {
+    const cw::Vec3 f = cam->transform().rotation() * cw::Vec3(0, 0, 1);
+    j["look"] = {f.x, f.y, f.z};
+  }
+  j["globals"] = cw::VariblesGlobal::ToJson();
   const cw::Vec2 drawable = app->drawableSize();
   const double ratio = emscripten_get_device_pixel_ratio();
   j["canvas"] = {drawable.x / ratio, drawable.y / ratio};
@@ -52,6 +60,27 @@ EMSCRIPTEN_KEEPALIVE const char* cw_state_json() {
     items.push_back({{"object", item.object ? item.object->name() : std::string()},
                      {"text", item.kind == cw::UiItem::Kind::kText ? item.content : std::string()}, {"button", item.button}, {"x", x}, {"y", y},
                      {"w", item.rect.w / ratio}, {"h", item.rect.h / ratio}});
+  }
+  state = j.dump();
+  return state.c_str();
+}
+
+// Where the named object's origin is on the canvas, in CSS pixels from the top-left corner, as the
+// main camera sees it (the inverse of the world tap's ray); "ahead" is false behind the camera.
+EMSCRIPTEN_KEEPALIVE const char* cw_screen_point(const char* name) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  cw::Engine* engine = app ? &app->engine() : nullptr;
+  cw::Camera* cam = engine && engine->hasScene() ? cw::Camera::Main(*engine) : nullptr;
+  const cw::GameObject* object = cam ? engine->Find(name) : nullptr;
+  if (object) {
+    const cw::Vec2 drawable = app->drawableSize();
+    const cw::Vec3 local = glm::inverse(cam->transform().rotation()) * (object->transform().position() - cam->transform().position());
+    const float t = std::tan(glm::radians(cam->fieldOfView) * 0.5f), aspect = drawable.x / drawable.y;
+    const float ndcX = local.x / (local.z * t * aspect), ndcY = local.y / (local.z * t);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    j["x"] = (ndcX + 1) / 2 * drawable.x / ratio;
+    j["y"] = (1 - ndcY) / 2 * drawable.y / ratio;
+    j["ahead"] = local.z > 0;
   }
   state = j.dump();
   return state.c_str();

@@ -1,6 +1,7 @@
 // The page in Debian's headless Chromium, driven over the DevTools protocol: the consent screen
-// drawn, a tap on "Yes" reaching the main menu, the save kept across a reload, and a finger on the
-// demo's joystick walking the player. Usage: node page_test.js PAGE_DIR [SCREENSHOT_DIR]
+// drawn, a tap on "Yes" reaching the main menu, the save kept across a reload, a finger on the
+// demo's joystick walking the player, two fingers walking and turning at once, a tap on a world
+// object, the probe, landscape, and the pause of a hidden page. Usage: node page_test.js PAGE_DIR [SCREENSHOT_DIR]
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -86,15 +87,23 @@ async function colours(browser, png) {
   return count;
 }
 
-async function shot(browser, page, name) {
+// The direction a look vector faces on the ground, in degrees, and the difference of two.
+const yaw = v => Math.atan2(v[0], v[2]) * 180 / Math.PI;
+const angleBetween = (a, b) => ((a - b + 540) % 360) - 180;
+
+async function screenPoint(page, name) {
+  return page.evaluate(n => JSON.parse(UTF8ToString(Module.ccall('cw_screen_point', 'number', ['string'], [n]))), name);
+}
+
+async function shot(browser, page, name, size = '390x844') {
   const png = Buffer.from(await page.screenshot({type: 'png'}));
   const n = await colours(browser, png);
   if (n < 8) fail(`the ${name} screenshot is blank (${n} colours)`);
   if (shotDir) {
     fs.mkdirSync(shotDir, {recursive: true});
-    fs.writeFileSync(path.join(shotDir, `web-${name}-390x844.png`), png);
+    fs.writeFileSync(path.join(shotDir, `web-${name}-${size}.png`), png);
   }
-  console.log(`screenshot of the ${name}: ${n} colours`);
+  console.log(`screenshot of the ${name} at ${size}: ${n} colours`);
 }
 
 async function main() {
@@ -160,6 +169,55 @@ async function main() {
     if (!(moved > 0.5)) fail(`the player did not walk: from ${from} to ${s.player}`);
     console.log(`the joystick walked the player ${moved.toFixed(2)} m`);
 
+    // Two fingers at once: one holds the joystick forwards while the other drags the look field
+    // sideways; the player walks and turns in the same moments. At one device pixel per CSS pixel,
+    // since SwiftShader draws a world at three (above) several times slower.
+    const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    await page.setViewport({...phone, deviceScaleFactor: 1});
+    await page.goto(`${origin}/index.html?scene=demo`);
+    s = await waitFor(page, 'the demo again', s => s.scene === 'demo' && s.player && s.look && s.time > 0.5);
+    const field = s.ui.find(i => i.object === 'TouchField');
+    if (!field) fail('the demo shows no look field');
+    const start = {player: s.player, yaw: yaw(s.look)};
+    const lx = field.x + field.w * 0.5, ly = field.y + field.h * 0.5;
+    await touch('touchStart', [{x: cx, y: cy, id: 1}]);
+    await touch('touchStart', [{x: cx, y: cy, id: 1}, {x: lx, y: ly, id: 2}]);
+    for (let k = 1; k <= 20; ++k) {
+      await touch('touchMove', [{x: cx, y: cy - stick.h * 0.4, id: 1}, {x: lx + 4 * k, y: ly, id: 2}]);
+      await new Promise(r => setTimeout(r, 50));
+    }
+    s = await state(page);
+    await touch('touchEnd', []);
+    const walked = Math.hypot(s.player[0] - start.player[0], s.player[2] - start.player[2]);
+    const turned = Math.abs(angleBetween(yaw(s.look), start.yaw));
+    if (!(walked > 0.5) || !(turned > 5))
+      fail(`two fingers: walked ${walked.toFixed(2)} m and turned ${turned.toFixed(1)} degrees (both were to happen)`);
+    console.log(`two fingers at once: walked ${walked.toFixed(2)} m and turned ${turned.toFixed(1)} degrees`);
+
+    // A tap on a world object: the look finger turns the player towards the cabinet behind him,
+    // and a tap on it, within reach, hides him inside.
+    await page.setViewport(phone);
+    await page.goto(`${origin}/index.html?scene=demo`);
+    s = await waitFor(page, 'the demo once more', s => s.scene === 'demo' && s.look && s.time > 0.5);
+    const onScreen = p => p.ahead && Math.abs(p.x - s.canvas[0] / 2) < s.canvas[0] * 0.25;
+    let target = await screenPoint(page, 'Cabinet');
+    const right = field.x + field.w - 2;  // from the field's right edge, leftwards across the screen
+    await touch('touchStart', [{x: right, y: ly, id: 1}]);
+    for (let k = 1; k <= 75 && !onScreen(target); ++k) {  // a slow drag, a few degrees a step
+      await touch('touchMove', [{x: right - 5 * k, y: ly, id: 1}]);
+      await new Promise(r => setTimeout(r, 40));
+      target = await screenPoint(page, 'Cabinet');
+    }
+    await touch('touchEnd', []);
+    if (!onScreen(target)) fail(`the look field never turned the cabinet into view: ${JSON.stringify(target)}`);
+    await new Promise(r => setTimeout(r, 300));
+    target = await screenPoint(page, 'Cabinet');
+    await touch('touchStart', [{x: target.x, y: target.y, id: 1}]);
+    await new Promise(r => setTimeout(r, 60));
+    await touch('touchEnd', []);
+    s = await waitFor(page, 'the hiding after a tap on the cabinet', s => s.globals.PlayerHide === 1, 5);
+    console.log(`a tap on the cabinet at (${target.x.toFixed(0)}, ${target.y.toFixed(0)}) hid the player`);
+
     if (shotDir) {  // chapter 1 for the docs
       await page.goto(`${origin}/index.html?scene=game`);
       await waitFor(page, 'chapter 1', s => s.scene === 'game' && s.time > 4, 60);
@@ -177,6 +235,20 @@ async function main() {
       if (shown !== stays) fail(`after ${what} the probe's icon is ${shown ? 'shown' : 'gone'}`);
       console.log(`after ${what} the probe's icon is ${shown ? 'shown' : 'gone'}`);
     }
+
+    // A phone on its side: the consent screen's texts within the 844 x 390 canvas, and a tap on
+    // "Yes" still landing on it.
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    await page.goto(`${origin}/index.html?scene=Policy`);
+    s = await waitFor(page, 'the consent screen in landscape', s => s.scene === 'Policy' && s.canvas[0] > s.canvas[1] &&
+                                                                  s.ui.some(i => i.text === 'Yes, personalise'));
+    const outside = s.ui.filter(i => i.text && (i.x < 0 || i.y < 0 || i.x + i.w > s.canvas[0] + 0.5 || i.y + i.h > s.canvas[1] + 0.5));
+    if (outside.length) fail(`in landscape these texts leave the screen: ${JSON.stringify(outside)}`);
+    await shot(browser, page, 'consent', '844x390');
+    const yesWide = itemWithText(s, 'Yes, personalise');
+    await page.touchscreen.tap(yesWide.x + yesWide.w / 2, yesWide.y + yesWide.h / 2);
+    await waitFor(page, 'the main menu after a tap in landscape', s => s.scene === 'main');
+    console.log(`landscape ${s.canvas[0]} x ${s.canvas[1]}: ${s.ui.filter(i => i.text).length} texts within the screen, a tap on "Yes" opened the main menu`);
 
     // A background page pauses the game as a window without focus does.
     await page.evaluate(() => {

@@ -107,6 +107,11 @@ struct Actor {
   std::unique_ptr<btMotionState> motion;
   int group = 0;
   bool agent = false;  // kBody: a navigation agent's kinematic body (kGroupAgent)
+  // kBody: a kinematic body of one collider is that collider's shape itself, not a compound of
+  // one: Bullet's compound pairs allocate as they appear and cost a child walk each step. Its
+  // Bullet pose is then the object's pose times the collider's place on the body (`offset`).
+  bool plain = false;
+  btTransform offset = btTransform::getIdentity();
   bool inBullet = false;
   bool rebuild = false;  // kBody: membership or settings changed
   // Where it was last put (synced from or written to the transform), to spot moves by game code.
@@ -120,6 +125,8 @@ struct Actor {
   std::size_t slot = SIZE_MAX;     // place in the world's actor list
 
   Collider* ColliderAt(int childIndex) const;
+  // Where Bullet holds it for the object's pose.
+  btTransform BulletPose(const btTransform& objectPose) const { return plain ? objectPose * offset : objectPose; }
   btRigidBody* rigidBody() const { return kind == Kind::kBody ? static_cast<btRigidBody*>(bullet.get()) : nullptr; }
 };
 
@@ -135,6 +142,9 @@ struct MoveMemo {
   int flags = 0;
   std::vector<ControllerColliderHit> hits;
   bool valid = false;
+  Vec3 ground{0, 1, 0};  // the normal of what it stood on at the end
+  // It ended where a clear sweep took it: while nothing near changes it overlaps nothing there.
+  bool clear = false;
   // Everything the move's sweeps and tests could have met lies inside these bounds: changes of the
   // world elsewhere (a granny walking in another room) leave the answer as it was.
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -232,8 +242,11 @@ struct PhysicsWorld::Impl {
   // World lifetime.
   void Create();
   void Destroy();
-  // Before a step or a query: build what was added, resync what game code moved.
-  void Prepare();
+  // Before a step or a query: build what was added, resync what game code moved. A ray or sphere
+  // cast leaves out the walk over every body's settings (mass, kinematic switch, gravity, drag):
+  // none of them changes what a cast meets, and with a sight ray for each of many pursuers that
+  // walk made the frame grow with the square of their count. The next step or move applies them.
+  void Prepare(bool bodySettings = true);
 
   // Registration from the components.
   void AddCollider(Collider& c);
@@ -281,6 +294,8 @@ struct PhysicsWorld::Impl {
 
   // Capsule support.
   bool SweepCapsule(CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit);
+  // A ray straight down from `from` that skips the capsule's own object; fraction is of `length`.
+  bool GroundRay(CharacterController& cc, Vec3 from, float length, SweepHit& hit);
   Vec3 RecoverFromPenetration(CharacterController& cc, Vec3 centre);
   void PlaceCharacter(CharacterController& cc);
   void QueueHit(const ControllerColliderHit& hit);
@@ -341,6 +356,7 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEvent> fresh, delivering;
   std::vector<QueuedHit> deliveringHits;
   std::vector<ControllerColliderHit> moveHits[2];
+  std::vector<PairKey> passedKeys;
 };
 
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }

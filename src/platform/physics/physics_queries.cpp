@@ -56,10 +56,35 @@ bool Near(const btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& 
 
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
+// Where along the segment (0 at `from`, 1 at `to`) it enters the box; above 1 when it misses.
+float EntryFraction(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    const float d = to[i] - from[i];
+    if (std::abs(d) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return 2;
+      continue;
+    }
+    float t0 = (lo[i] - from[i]) / d, t1 = (hi[i] - from[i]) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return 2;
+  }
+  return enter;
+}
+
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, QueryFilter f)
       : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(ActorOf(proxy)); }
+  // What the ray only reaches beyond the closest hit so far cannot be closer: its shape lies
+  // inside its broad-phase bounds, so its hit would be at or past where the ray enters them (with
+  // a margin for rounding; the bounds are padded by Bullet's contact threshold besides).
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!filter.MayAccept(ActorOf(proxy))) return false;
+    return m_closestHitFraction >= 1 ||
+           EntryFraction(m_rayFromWorld, m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax) <= m_closestHitFraction + 1e-4f;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Collider* c = ActorOf(r.m_collisionObject)->ColliderAt(ChildIndexOf(r.m_localShapeInfo));
     if (!filter.Accepts(c)) return m_closestHitFraction;
@@ -141,7 +166,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            const GameObject* caster, AgentBodies agents) {
   if (!FiniteQuery(services_, "Raycast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(glm::length(direction) > 1e-12f)) return false;
   const Vec3 dir = glm::normalize(direction);
   // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
@@ -156,7 +181,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                               unsigned layerMask, const GameObject* caster) {
   if (!FiniteQuery(services_, "SphereCast", origin, direction)) return false;
   Impl& w = *impl_;
-  w.Prepare();
+  w.Prepare(false);
   if (!w.world || w.actors.empty() || !(maxDistance > 0) || !(radius > 0) || !(glm::length(direction) > 1e-12f))
     return false;
   const Vec3 dir = glm::normalize(direction);
@@ -192,6 +217,92 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
   hit.point = ToVec(cb.m_hitPointWorld);
   hit.normal = Normalized(ToVec(cb.m_hitNormalWorld));
   hit.collider = cb.collider;
+  return true;
+}
+
+namespace {
+// Where a ray enters a box, in the box's frame (a slab test); false when it misses or starts inside.
+bool RayIntoBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& at, float& fraction,
+                btVector3& normal) {
+  const btTransform inverse = at.inverse();
+  const btVector3 a = inverse * from, d = inverse * to - a;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  float enter = -1, leave = 1;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12f) {
+      if (a[k] < -half[k] || a[k] > half[k]) return false;
+      continue;
+    }
+    float t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = at.getBasis() * n;
+  return true;
+}
+
+// The closest thing under a ray through the broad phase: boxes (every wall, floor and prop) by
+// their faces, anything else by Bullet's ray test. Bullet casts a convex shape for a ray against a
+// box, several times the cost of these few lines.
+struct GroundRayCallback : btBroadphaseRayCallback {
+  GroundRayCallback(const btCollisionWorld& world, const btVector3& from, const btVector3& to, QueryFilter filter)
+      : world(world), from(from), to(to), closest(from, to, filter) {
+    const btVector3 dir = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (closest.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!closest.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      world.rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), o, shape,
+                          o->getWorldTransform(), closest);
+      return true;
+    }
+    const Actor* a = ActorOf(o);
+    Collider* c = a->ColliderAt(-1);
+    float fraction;
+    btVector3 normal;
+    if (!closest.filter.Accepts(c) ||
+        !RayIntoBox(from, to, *static_cast<const btBoxShape*>(shape), o->getWorldTransform(), fraction, normal) ||
+        fraction >= closest.m_closestHitFraction)
+      return true;
+    closest.m_closestHitFraction = fraction;
+    closest.m_collisionObject = o;
+    closest.m_hitNormalWorld = normal;
+    closest.m_hitPointWorld = from.lerp(to, fraction);
+    closest.collider = c;
+    return true;
+  }
+  const btCollisionWorld& world;
+  btVector3 from, to;
+  RayCallback closest;
+};
+}  // namespace
+
+bool PhysicsWorld::Impl::GroundRay(CharacterController& cc, Vec3 from, float length, SweepHit& hit) {
+  const btVector3 f = ToBt(from), t = ToBt(from - Vec3(0, length, 0));
+  GroundRayCallback cb(*world, f, t, QueryFilter{kAllLayers, &cc.gameObject()});
+  world->getBroadphase()->rayTest(f, t, cb);
+  if (!cb.closest.hasHit() || !cb.closest.collider) return false;
+  hit.fraction = cb.closest.m_closestHitFraction;
+  hit.point = ToVec(cb.closest.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.closest.m_hitNormalWorld));
+  hit.collider = cb.closest.collider;
   return true;
 }
 

@@ -80,6 +80,7 @@ Vec3 WorldScale(const GameObject& object) {
 
 Collider* Actor::ColliderAt(int childIndex) const {
   if (kind != Kind::kBody) return colliders.empty() ? nullptr : colliders.front();
+  if (plain) return children.front();
   return childIndex >= 0 && childIndex < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(childIndex)]
                                                                           : nullptr;
 }
@@ -242,7 +243,7 @@ void PhysicsWorld::Impl::Destroy() {
   gravity = Vec3(0, -9.81f, 0);
 }
 
-void PhysicsWorld::Impl::Prepare() {
+void PhysicsWorld::Impl::Prepare(bool bodySettings) {
   if (!services.hasScene()) return;
   if (!world) Create();
   actors.Squeeze();
@@ -261,7 +262,7 @@ void PhysicsWorld::Impl::Prepare() {
       world->setGravity(ToBt(gravity));
     }
   }
-  CheckBodySettings();
+  if (bodySettings) CheckBodySettings();
   SyncFromTransforms();
   if (dirty) {
     dirty = false;
@@ -569,15 +570,24 @@ void PhysicsWorld::Impl::BuildBody(Actor& a) {
   }
   // A body without colliders still moves; it just touches nothing.
   if (a.children.empty()) a.childShapes.push_back(std::make_unique<btSphereShape>(0.05f));
+  a.kinematic = rb.isKinematic;
+  a.plain = a.kinematic && a.children.size() == 1;
+  a.offset = a.plain ? compound->getChildTransform(0) : btTransform::getIdentity();
   btCollisionShape* shape = a.children.empty() ? a.childShapes.back().get() : compound.get();
-  if (!a.children.empty()) a.shape = std::move(compound);
+  if (a.plain) {
+    compound->removeChildShapeByIndex(0);
+    a.shape = std::move(a.childShapes.front());
+    a.childShapes.clear();
+    shape = a.shape.get();
+  } else if (!a.children.empty()) {
+    a.shape = std::move(compound);
+  }
 
   // 2. Mass, kinematic switch, gravity, damping.
-  a.kinematic = rb.isKinematic;
   const float mass = a.kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (!a.kinematic) shape->calculateLocalInertia(mass, inertia);
-  const btTransform placed(ToBt(bodyRot), ToBt(bodyPos));
+  const btTransform placed = a.BulletPose(btTransform(ToBt(bodyRot), ToBt(bodyPos)));
   a.motion = std::make_unique<btDefaultMotionState>(placed);
   btRigidBody::btRigidBodyConstructionInfo info(mass, a.motion.get(), shape, inertia);
   auto body = std::make_unique<btRigidBody>(info);
@@ -786,11 +796,11 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
     RefuseNonFinite(services, a);
     return;
   }
-  const btTransform t(ToBt(rotation), ToBt(position));
+  const btTransform t = a.BulletPose(btTransform(ToBt(rotation), ToBt(position)));
   const btTransform was = a.bullet->getWorldTransform();
   Changed(a, t, &was);
   if (a.inBullet && a.kind != Actor::Kind::kTrigger)
-    SweepTriggers(a, btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition)), t);
+    SweepTriggers(a, a.BulletPose(btTransform(ToBt(a.placedRotation), ToBt(a.placedPosition))), t);
   // Sleepers both where it leaves (a shelf pulled from under a crate) and where it arrives.
   const bool wakes = a.inBullet && (a.kind != Actor::Kind::kBody || a.kinematic) && a.kind != Actor::Kind::kTrigger;
   if (wakes) WakeBodiesNear(*a.bullet);
@@ -936,8 +946,15 @@ void PhysicsWorld::Impl::CollectContacts() {
     if (pair.trigger && !FindPair(touching, pair.key) && pair.a->internal->inWorld && pair.b->internal->inWorld)
       fresh.push_back(PhysicsEvent{PhysicsEvent::Kind::kTriggerExit, pair.key, pair.a, pair.b});
   contacts.swap(touching);
-  // Stable: a volume passed through enters before it exits.
-  std::stable_sort(fresh.begin(), fresh.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; });
+  // Stable: a volume passed through enters before it exits. A step's few events sort in place by
+  // insertion; std::stable_sort takes a buffer from the heap every time.
+  auto byKey = [](const PhysicsEvent& x, const PhysicsEvent& y) { return x.key < y.key; };
+  if (fresh.size() > 32) {
+    std::stable_sort(fresh.begin(), fresh.end(), byKey);
+  } else {
+    for (std::size_t i = 1; i < fresh.size(); ++i)
+      for (std::size_t j = i; j > 0 && byKey(fresh[j], fresh[j - 1]); --j) std::swap(fresh[j], fresh[j - 1]);
+  }
   events.insert(events.end(), fresh.begin(), fresh.end());
 }
 

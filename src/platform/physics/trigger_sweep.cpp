@@ -63,7 +63,8 @@ void PhysicsWorld::Impl::SweepTriggers(const Actor& a, const btTransform& from, 
 }
 
 void PhysicsWorld::Impl::PassedTriggerEvents() {
-  std::vector<PairKey> seen;
+  auto& seen = passedKeys;
+  seen.clear();
   for (auto [mover, trigger] : passed) {
     if (!mover->internal || !trigger->internal || !mover->internal->inWorld || !trigger->internal->inWorld) continue;
     if (&mover->gameObject() == &trigger->gameObject()) continue;
