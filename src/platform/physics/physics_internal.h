@@ -133,6 +133,9 @@ struct Actor {
 // A capsule's last move. While nothing it could meet has changed (the world's revision) and it is
 // asked the same from the same place, the answer is the same: a player standing still costs no
 // sweeps.
+// A move's hits rarely reach this many; buffers of hits are made this big up front.
+inline constexpr std::size_t kMoveHitsReserved = 16;
+
 struct MoveMemo {
   std::uint64_t revision = 0, hierarchy = 0;
   Vec3 start{0}, motion{0}, center{0}, scale{1};
@@ -140,7 +143,11 @@ struct MoveMemo {
   bool grounded = false;
   Vec3 end{0};
   int flags = 0;
-  std::vector<ControllerColliderHit> hits;
+  std::vector<ControllerColliderHit> hits = [] {
+    std::vector<ControllerColliderHit> v;
+    v.reserve(kMoveHitsReserved);
+    return v;
+  }();
   bool valid = false;
   // Everything the move's sweeps and tests could have met lies inside these bounds: changes of the
   // world elsewhere (a granny walking in another room) leave the answer as it was.
