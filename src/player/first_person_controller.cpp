@@ -97,13 +97,16 @@ void FirstPersonController::FixedUpdate() {
   GetInput(speed);
   // Along the body's facing.
   Vec3 desiredMove = transform().forward() * m_Input.y + transform().right() * m_Input.x;
-  // Onto the surface below, so that slopes are walked at full speed.
-  // Standing still, no surface turns a zero move into anything: no probe.
+  // Onto the surface below, so that slopes are walked at full speed: on the ground, the one the
+  // capsule's last move stood on; in the air, probed. Standing still, no surface turns a zero
+  // move into anything: no probe.
   RaycastHit hit;
   Vec3 normal = kUp;
-  if (desiredMove != Vec3(0) &&
-      engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
-                                    kAllLayers, &gameObject()))
+  if (desiredMove != Vec3(0) && m_Capsule->isGrounded())
+    normal = m_Capsule->groundNormal();
+  else if (desiredMove != Vec3(0) &&
+           engine().physics().SphereCast(transform().position(), m_Capsule->radius, -kUp, m_Capsule->height / 2.0f, hit,
+                                         kAllLayers, &gameObject()))
     normal = hit.normal;
   desiredMove = Normalized(ProjectOnPlane(desiredMove, normal));
   // Horizontal speed.

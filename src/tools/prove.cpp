@@ -226,6 +226,7 @@ class Planner {
   bool Obtain(const std::string& item) {
     const ItemInfo* row = FindItem(item);
     if (!row) return Fail("no item named '" + item + "'");
+    if (G::SelectObject == item) return true;  // in hand already (planned again on the way)
     return TakeObject(row->worldObject, item);
   }
 
@@ -313,6 +314,7 @@ class Planner {
     if (!ClearWayTo(ob.kind == Obstacle::kBolted ? ob.bolts.front() : ob.name, ob.name)) return false;
     switch (ob.kind) {
       case Obstacle::kCodeDoor:
+        if (G::CODEnumberGenerateOpen == "OPEN") break;  // typed before a catch
         if (keypad_.empty()) return Fail(ob.name + " wants a code and there is no keypad");
         if (!ClearWayTo(keypad_)) return false;
         Add({"walkto", keypad_, "", "", nullptr});
@@ -320,6 +322,7 @@ class Planner {
              [](Engine&) { return G::CODEnumberGenerateOpen == "OPEN"; }});
         break;
       case Obstacle::kPoweredDoor:
+        if (G::game2_OpenDoor == 1) break;  // cut before a catch
         if (cable_.empty()) return Fail(ob.name + " has power and no cable cuts it");
         if (!ClearWayTo(cable_)) return false;
         if (GameObject* c = e_.Find(cable_))
@@ -361,6 +364,7 @@ class Planner {
     // The car is tapped from beside its wheel.
     const std::string side = rules->NormalCar1_FrontLeftWheel.get() ? rules->NormalCar1_FrontLeftWheel->name() : car_;
     for (const char* part : ActionCar::Parts()) {
+      if (Fitted(*rules, part)) continue;  // before a catch
       if (!Obtain(part)) return false;
       if (!ClearWayTo(side)) return false;
       Add({"walkto", side, "", "", nullptr});
@@ -370,6 +374,14 @@ class Planner {
     Add({"walkto", side, "", "", nullptr});
     Add({"tap", car_, "", "drove away", SceneIsNot(e_.activeSceneName()), 40});
     return true;
+  }
+
+  // Whether the car already has the part: its wheel model shows, or fuel is in.
+  static bool Fitted(const ActionCar& car, const std::string& part) {
+    if (part == item::wheel1) return car.NormalCar1_FrontLeftWheel && car.NormalCar1_FrontLeftWheel->activeSelf();
+    if (part == item::wheel2) return car.NormalCar1_FrontRightWheel && car.NormalCar1_FrontRightWheel->activeSelf();
+    if (part == item::jerrycan) return G::carBenzin > 0;
+    return false;
   }
 
   bool PlanBoat() {
@@ -387,6 +399,11 @@ class Planner {
     GameObject* hole = e_.Find(hole_);
     auto* rules = hole ? hole->GetComponent<ActionWood>() : nullptr;
     if (!rules) return Fail("no hole to cover");
+    if (rules->set_wood && rules->set_wood->activeSelf()) {
+      // Covered before a catch: only the crossing is left.
+      Add({"walkto", finish_, "", "crossed the bridge", SceneIsNot(e_.activeSceneName()), 40});
+      return true;
+    }
     if (rules->tool() && !Obtain(rules->tool())) return false;
     if (!ClearWayTo(hole_)) return false;
     Add({"walkto", hole_, "", "", nullptr});
@@ -416,6 +433,14 @@ struct Outcome {
 
 std::string Describe(const Action& a) { return a.verb + " " + a.target; }
 
+// Where a plan starts: under the player's feet (the body's middle is over a stair's tread).
+Vec3 Feet(Engine& e) {
+  GameObject* player = e.Find(rig::Player);
+  Vec3 at = player ? player->transform().position() : Vec3(0);
+  if (auto* capsule = player ? player->GetComponent<CharacterController>() : nullptr) at.y -= capsule->height / 2 - 0.05f;
+  return at;
+}
+
 // Plays one escape of one placement in a driver of its own.
 Outcome PlayEscape(const ProveOptions& options, const Placement& placement, const std::string& escape,
                    const std::filesystem::path& dataDir) {
@@ -432,15 +457,20 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
     for (auto& [tag, _] : kSpots)
       if (o->tag() == tag) spots[tag].push_back(o->transform().position());
   const float dt = 1.0f / 60;
-  driver.Step(dt);  // the start places the items at random; the placement moves them
-  for (std::size_t i = 0; i < kSpots.size() && i < placement.size(); ++i) {
-    GameObject* item = e.Find(kSpots[i].second);
-    const auto& at = spots[kSpots[i].first];
-    if (item && placement[i] >= 0 && placement[i] < static_cast<int>(at.size())) item->transform().SetPosition(at[placement[i]]);
-  }
-  GameObject* player = e.Find(rig::Player);
-  Vec3 start = player ? player->transform().position() : Vec3(0);
-  if (auto* capsule = player ? player->GetComponent<CharacterController>() : nullptr) start.y -= capsule->height / 2 - 0.05f;
+  // The start places the items at random; the placement moves them. A marker tells a scene that
+  // started again (a catch that restarts the chapter) from the one the placement was put in.
+  const std::string marker = "ProveRun";
+  auto place = [&] {
+    driver.Step(dt);
+    for (std::size_t i = 0; i < kSpots.size() && i < placement.size(); ++i) {
+      GameObject* item = e.Find(kSpots[i].second);
+      const auto& at = spots[kSpots[i].first];
+      if (item && placement[i] >= 0 && placement[i] < static_cast<int>(at.size())) item->transform().SetPosition(at[placement[i]]);
+    }
+    e.Instantiate(Template{"prove/run", {}, nlohmann::json{{"name", marker}}}, Vec3(0), Quat(1, 0, 0, 0));
+  };
+  place();
+  const Vec3 start = Feet(e);
   Outcome out;
   std::vector<Action> plan;
   std::string why;
@@ -455,12 +485,23 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
     return e.time() < options.limit;
   };
   // The intro holds the controls until its blocking panel goes.
-  while (e.Find("PanelBlock") && e.time() < 30) step();
-  int retries = 0;
+  auto intro = [&] {
+    const float until = e.time() + 30;
+    while (e.Find("PanelBlock") && e.time() < until) step();
+  };
+  intro();
+  auto restarted = [&] { return e.activeSceneName() == scene && !e.Find(marker); };
+  // With the pursuers active a catch puts the player back at the spawn point with empty hands:
+  // the rest is planned again from there and from what is done (doors opened, parts fitted, the
+  // dropped item where it fell). A step that fails there without a catch (a pursuer standing in
+  // the way) is planned again too. At most kCatches catches and kStalls such failures, and the
+  // game-time limit, bound a run.
+  constexpr int kCatches = 20, kStalls = 5;
+  int seen = G::Death, stalls = 0, catches = 0;
   for (std::size_t n = 0; n < plan.size(); ++n) {
     const Action& a = plan[n];
+    bool stalled = false;
     const std::string at = "failed at step " + std::to_string(n + 1) + " (" + Describe(a) + "): ";
-    const int deathsBefore = G::Death;
     try {
       if (a.verb == "walkto" || a.verb == "tap" || a.verb == "tapeach" || a.verb == "climb") {
         const std::string verb = a.verb == "climb" ? "tap" : a.verb;
@@ -476,27 +517,60 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
         if (!a.done(e)) throw std::runtime_error("expected: " + a.expect);
       }
     } catch (const std::exception& ex) {
-      // With the pursuers active a catch cuts the step short: after the respawn it is played again.
-      // The catch is counted once its sequence has played, after the walk stalled.
+      // A catch cuts the step short; it is counted once its sequence has played.
       if (options.mode != 0) {
         const float counted = e.time() + 10;
-        while (G::Death == deathsBefore && e.activeSceneName() == scene && e.time() < counted && step()) {}
+        while (G::Death == seen && !restarted() && e.activeSceneName() == scene && e.time() < counted && step()) {}
       }
-      if (options.mode != 0 && G::Death > deathsBefore && e.activeSceneName() == scene && ++retries <= 10) {
-        const float until = e.time() + 3;
-        while (e.time() < until && step()) {}
-        --n;
-        continue;
+      const bool caught = G::Death > seen || restarted();
+      stalled = options.mode != 0 && !caught && e.activeSceneName() == scene && ++stalls <= kStalls;
+      if (options.mode == 0 || (!caught && !stalled) || e.activeSceneName() != scene) {
+        out.line = at + ex.what();
+        if (e.activeSceneName() != scene) out.line += " (now in \"" + e.activeSceneName() + "\")";
+        if (GameObject* p = e.Find(rig::Player)) {
+          const Vec3 w = p->transform().position();
+          char where[64];
+          std::snprintf(where, sizeof where, " (the player at %.1f, %.1f, %.1f)", w.x, w.y, w.z);
+          out.line += where;
+        }
+        out.catches = catches;
+        return out;
       }
-      out.line = at + ex.what();
-      if (GameObject* p = e.Find(rig::Player)) {
-        const Vec3 w = p->transform().position();
-        char where[64];
-        std::snprintf(where, sizeof where, " (the player at %.1f, %.1f, %.1f)", w.x, w.y, w.z);
-        out.line += where;
+    }
+    const bool again = restarted();
+    if (options.mode != 0 && (G::Death > seen || again || stalled) && e.activeSceneName() == scene) {
+      const bool caught = G::Death > seen || again;
+      catches += caught;
+      if (again) {
+        // Caught where the chapter starts again: the same placement, from the start.
+        intro();
+        place();
       }
-      out.catches = G::Death;
-      return out;
+      seen = G::Death;
+      if (catches > kCatches) {
+        out.line = "caught " + std::to_string(catches) + " times, given up";
+        out.catches = catches;
+        return out;
+      }
+      // As a player would, each time a little longer before setting out again: she patrols on,
+      // and the way is tried at another moment of her round.
+      const float until = e.time() + 3 + 4.0f * static_cast<float>((catches + stalls) % 5);
+      while (e.time() < until && step()) {}
+      std::vector<Action> replan;
+      std::string blocked;
+      if (!Planner(e, Feet(e)).Plan(escape, replan, blocked)) {
+        out.line = "after a catch, unreachable: " + blocked;
+        out.catches = catches;
+        return out;
+      }
+      if (options.steps) {
+        char t[48];
+        std::snprintf(t, sizeof t, "  %7.1f s  %s: planned again\n", e.time(), caught ? "caught" : "stalled");
+        out.steps += t;
+      }
+      plan = std::move(replan);
+      n = static_cast<std::size_t>(-1);  // from the new plan's first step
+      continue;
     }
     if (options.steps) {
       char t[32];
@@ -505,12 +579,13 @@ Outcome PlayEscape(const ProveOptions& options, const Placement& placement, cons
     }
     if (e.activeSceneName() != scene) break;
   }
-  out.catches = G::Death;
+  out.catches = catches;
   out.seconds = e.time();
-  out.reached = e.activeSceneName() != scene;
+  // A catch in hard mode ends the game in its bad end: a scene change, but no escape.
+  out.reached = e.activeSceneName() != scene && e.activeSceneName() != "badend";
   char text[96];
   std::snprintf(text, sizeof text, "reached in %.1f s", out.seconds);
-  out.line = out.reached ? text : "the plan ended in the scene";
+  out.line = out.reached ? text : e.activeSceneName() == "badend" ? "caught: the bad end" : "the plan ended in the scene";
   if (options.mode != 0) out.line += ", " + std::to_string(out.catches) + (out.catches == 1 ? " catch" : " catches");
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "state/varibles_global.h"
 #include "support/harness.h"
 #include "tools/prove.h"
 
@@ -44,6 +45,28 @@ TEST(Prove, AKeyBehindItsOwnDoorIsReportedAsTheBlock) {
   std::string why;
   EXPECT_TRUE(PlanEscape(h.engine(), "car", why).empty());
   EXPECT_EQ(why, "gm_KeyRed lies behind DoorRed, which needs it");
+}
+
+// After a catch the rest is planned again from what is done: parts the car already has are not
+// fetched again, and a door that stands open is walked through.
+TEST(Prove, APlanMadeAgainSkipsWhatIsAlreadyDone) {
+  RunOptions ghost;
+  ghost.mode = 0;
+  Harness h(ghost);
+  h.SceneNamed("game");
+  h.Frame();
+  h.Get("NormalCar1_FrontLeftWheel").SetActive(true);
+  VariblesGlobal::carKoleso = 1;
+  VariblesGlobal::carBenzin = 1;
+  std::string why;
+  const auto steps = PlanEscape(h.engine(), "car", why);
+  VariblesGlobal::carKoleso = 0;
+  VariblesGlobal::carBenzin = 0;
+  ASSERT_FALSE(steps.empty()) << why;
+  EXPECT_FALSE(Has(steps, "tap gm_wheel1")) << "fitted before the catch";
+  EXPECT_FALSE(Has(steps, "tap gm_jerrycan")) << "poured in before the catch";
+  EXPECT_TRUE(Has(steps, "tap gm_wheel2"));
+  EXPECT_TRUE(Has(steps, "tap gm_keycar"));
 }
 
 }  // namespace

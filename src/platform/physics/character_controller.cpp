@@ -1,6 +1,7 @@
 // The character capsule's collide-and-slide, in three passes as character controllers usually
 // do it: up (the asked rise plus the step height), sideways (sliding along what it meets), down
-// (back by the step, the asked fall, and a snap to the ground while walking on it).
+// (back by the step, the asked fall, and a snap to the ground while walking on it). Walking over
+// flat ground with nothing in the way takes one sweep along the floor and a ray down instead.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float kGap = 0.01f;  // kept between the capsule and what it touches
 constexpr int kIterations = 4;
+constexpr float kFlat = 0.9999f;  // a ground normal this upright is level floor
 
 struct MoveRun {
   MoveRun(PhysicsWorld::Impl& w, CharacterController& c, float walkable, float stepHeight, float snapReach, Vec3 direction,
@@ -33,12 +35,14 @@ struct MoveRun {
   float moveLength;
   int flags = kCollidedNone;
   bool steepLanding = false;
+  Vec3 ground{0, 1, 0};  // the normal of the last ground it met
   std::vector<ControllerColliderHit>& hits;  // the world's, reused from move to move
 
   void Record(const SweepHit& h, bool ground = false) {
-    if (ground || h.normal.y >= walkableY)
+    if (ground || h.normal.y >= walkableY) {
       flags |= kCollidedBelow;
-    else if (h.normal.y <= -0.7f)
+      this->ground = h.normal;
+    } else if (h.normal.y <= -0.7f)
       flags |= kCollidedAbove;
     else
       flags |= kCollidedSides;
@@ -93,6 +97,24 @@ struct MoveRun {
       motion = rest;
       target = centre + rest;
     }
+  }
+
+  // Resting on level floor and walking on over it with nothing in the way: one sweep along the
+  // floor (none when standing) and a ray for the floor under the end. Anything else (something
+  // met, a floor that is not level or not where the feet rest) leaves it to the three passes.
+  bool Glide(Vec3& centre, Vec3 motion) {
+    const Vec3 lateral(motion.x, 0, motion.z);
+    SweepHit hit;
+    if (glm::length(lateral) >= 1e-6f && world.SweepCapsule(cc, centre, centre + lateral, hit)) return false;
+    const Vec3 end = centre + lateral;
+    const float half = cc.worldHeight() / 2;
+    SweepHit floor;
+    if (!world.GroundRay(cc, end, half + 2 * kGap, floor) || floor.normal.y < kFlat) return false;
+    const float gap = end.y - half - floor.point.y;
+    if (gap < 0.5f * kGap || gap > 1.5f * kGap) return false;
+    centre = end;
+    Record(floor, true);
+    return true;
   }
 
   Vec3 Run(Vec3 centre, Vec3 motion, float lift) {
@@ -158,17 +180,23 @@ int CharacterController::Move(Vec3 motion) {
   MoveMemo& memo = *internal->memo;
   const Vec3 scale = WorldScale(gameObject());
   const std::uint64_t hierarchy = services().scene().hierarchyEpoch();
-  const bool asked = memo.valid && memo.hierarchy == hierarchy && memo.start == start && memo.motion == motion &&
-                     memo.center == center && memo.scale == scale && memo.radius == radius && memo.height == height &&
-                     memo.slopeLimit == slopeLimit && memo.stepOffset == stepOffset && memo.grounded == grounded_;
+  const bool same = memo.valid && memo.hierarchy == hierarchy && memo.center == center && memo.scale == scale &&
+                    memo.radius == radius && memo.height == height;
+  const bool asked = same && memo.start == start && memo.motion == motion && memo.slopeLimit == slopeLimit &&
+                     memo.stepOffset == stepOffset && memo.grounded == grounded_;
   if (asked && memo.revision != w.revision && !w.ChangedNear(memo.revision, internal->actor, memo.lo, memo.hi))
     memo.revision = w.revision;
   if (!(asked && memo.revision == w.revision)) {
     const std::uint64_t revision = w.revision;
+    // Where the last clear sweep left it, with nothing changed near since, it overlaps nothing.
+    const bool overlapsNothing = same && memo.clear && memo.end == start &&
+                                 (memo.revision == revision || !w.ChangedNear(memo.revision, internal->actor, memo.lo, memo.hi));
     memo.valid = false;
-    memo.end = Slide(start, motion, memo.flags, memo.hits);
+    bool clear = false;
+    Vec3 ground(0, 1, 0);
+    memo.end = Slide(start, motion, !overlapsNothing, memo.flags, memo.hits, ground, clear);
     memo = MoveMemo{revision, hierarchy, start, motion, center, scale, radius, height, slopeLimit, stepOffset,
-                    grounded_, memo.end, memo.flags, std::move(memo.hits), w.revision == revision};
+                    grounded_, memo.end, memo.flags, std::move(memo.hits), w.revision == revision, ground, clear};
     // Where the sweeps, the recovery and the step-edge rays can reach from here, with room to spare.
     const float reach = glm::length(motion) + 2 * std::max(0.0f, stepOffset) * std::abs(scale.y) + worldRadius() +
                         worldHeight() / 2 + 0.5f;
@@ -183,13 +211,15 @@ int CharacterController::Move(Vec3 motion) {
   velocity_ = dt > 0 ? (end - start) / dt : Vec3(0);
   flags_ = memo.flags;
   grounded_ = (flags_ & kCollidedBelow) != 0;
+  groundNormal_ = grounded_ ? memo.ground : Vec3(0, 1, 0);
   for (const auto& hit : memo.hits) w.QueueHit(hit);
   return flags_;
 }
 
-Vec3 CharacterController::Slide(Vec3 start, Vec3 motion, int& flags, std::vector<ControllerColliderHit>& hits) {
+Vec3 CharacterController::Slide(Vec3 start, Vec3 motion, bool recover, int& flags, std::vector<ControllerColliderHit>& hits,
+                                Vec3& ground, bool& clear) {
   PhysicsWorld::Impl& w = *internal->world;
-  const Vec3 from = w.RecoverFromPenetration(*this, start);
+  const Vec3 from = recover ? w.RecoverFromPenetration(*this, start) : start;
   const float scaleY = std::abs(WorldScale(gameObject()).y);
   const float walkableY = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f))) - 1e-4f;
   const float lateral = std::hypot(motion.x, motion.z);
@@ -203,21 +233,31 @@ Vec3 CharacterController::Slide(Vec3 start, Vec3 motion, int& flags, std::vector
   const float length = glm::length(motion);
 
   MoveRun stepping{w, *this, walkableY, step, snap, direction, length, w.moveHits[0]};
-  MoveRun flat{w, *this, walkableY, step, snap, direction, length, w.moveHits[1]};
-  Vec3 end = stepping.Run(from, motion, lift);
   const MoveRun* run = &stepping;
-  if (stepping.steepLanding) {
-    // Stepping up landed on a slope too steep to stand on: walk into it instead.
-    end = flat.Run(from, motion, 0);
-    run = &flat;
+  Vec3 end = from;
+  clear = walking && motion.y <= 0 && stepping.Glide(end, motion);
+  if (!clear) {
+    end = stepping.Run(from, motion, lift);
+    if (stepping.steepLanding) {
+      // Stepping up landed on a slope too steep to stand on: walk into it instead.
+      MoveRun flat{w, *this, walkableY, step, snap, direction, length, w.moveHits[1]};
+      end = flat.Run(from, motion, 0);
+      flags = flat.flags;
+      ground = flat.ground;
+      hits.assign(flat.hits.begin(), flat.hits.end());
+      return end;
+    }
   }
-
+  // Pushed out of something first, it may not be out of all of it: the next move looks again.
+  clear = clear && from == start;
   flags = run->flags;
+  ground = run->ground;
   hits.assign(run->hits.begin(), run->hits.end());
   return end;
 }
 
 bool CharacterController::isGrounded() const { return grounded_; }
+Vec3 CharacterController::groundNormal() const { return groundNormal_; }
 Vec3 CharacterController::velocity() const { return velocity_; }
 int CharacterController::collisionFlags() const { return flags_; }
 

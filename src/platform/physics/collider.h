@@ -116,6 +116,8 @@ class CharacterController : public Collider {
   // after the move (delivered by the physics world in a stable order).
   int Move(Vec3 motion);
   bool isGrounded() const;
+  // The normal of the ground the last move ended on (straight up when not on the ground).
+  Vec3 groundNormal() const;
   Vec3 velocity() const;  // of the last move
   int collisionFlags() const;
   void SetHeight(float h);
@@ -129,8 +131,11 @@ class CharacterController : public Collider {
 
  private:
   // The collide-and-slide itself: where a move from `start` ends, its flags and what it touched.
-  Vec3 Slide(Vec3 start, Vec3 motion, int& flags, std::vector<ControllerColliderHit>& hits);
+  // `recover`: first pushed out of what it overlaps; `clear`: it glided, and overlaps nothing there.
+  Vec3 Slide(Vec3 start, Vec3 motion, bool recover, int& flags, std::vector<ControllerColliderHit>& hits, Vec3& ground,
+             bool& clear);
   bool grounded_ = false;
+  Vec3 groundNormal_{0, 1, 0};
   int flags_ = kCollidedNone;
   Vec3 velocity_{0};
 };

@@ -149,6 +149,9 @@ struct MoveMemo {
     return v;
   }();
   bool valid = false;
+  Vec3 ground{0, 1, 0};  // the normal of what it stood on at the end
+  // It ended where a clear sweep took it: while nothing near changes it overlaps nothing there.
+  bool clear = false;
   // Everything the move's sweeps and tests could have met lies inside these bounds: changes of the
   // world elsewhere (a granny walking in another room) leave the answer as it was.
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -298,6 +301,8 @@ struct PhysicsWorld::Impl {
 
   // Capsule support.
   bool SweepCapsule(CharacterController& cc, Vec3 from, Vec3 to, SweepHit& hit);
+  // A ray straight down from `from` that skips the capsule's own object; fraction is of `length`.
+  bool GroundRay(CharacterController& cc, Vec3 from, float length, SweepHit& hit);
   Vec3 RecoverFromPenetration(CharacterController& cc, Vec3 centre);
   void PlaceCharacter(CharacterController& cc);
   void QueueHit(const ControllerColliderHit& hit);

@@ -221,6 +221,92 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
 }
 
 namespace {
+// Where a ray enters a box, in the box's frame (a slab test); false when it misses or starts inside.
+bool RayIntoBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& at, float& fraction,
+                btVector3& normal) {
+  const btTransform inverse = at.inverse();
+  const btVector3 a = inverse * from, d = inverse * to - a;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  float enter = -1, leave = 1;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12f) {
+      if (a[k] < -half[k] || a[k] > half[k]) return false;
+      continue;
+    }
+    float t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = at.getBasis() * n;
+  return true;
+}
+
+// The closest thing under a ray through the broad phase: boxes (every wall, floor and prop) by
+// their faces, anything else by Bullet's ray test. Bullet casts a convex shape for a ray against a
+// box, several times the cost of these few lines.
+struct GroundRayCallback : btBroadphaseRayCallback {
+  GroundRayCallback(const btCollisionWorld& world, const btVector3& from, const btVector3& to, QueryFilter filter)
+      : world(world), from(from), to(to), closest(from, to, filter) {
+    const btVector3 dir = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (closest.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!closest.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      world.rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), o, shape,
+                          o->getWorldTransform(), closest);
+      return true;
+    }
+    const Actor* a = ActorOf(o);
+    Collider* c = a->ColliderAt(-1);
+    float fraction;
+    btVector3 normal;
+    if (!closest.filter.Accepts(c) ||
+        !RayIntoBox(from, to, *static_cast<const btBoxShape*>(shape), o->getWorldTransform(), fraction, normal) ||
+        fraction >= closest.m_closestHitFraction)
+      return true;
+    closest.m_closestHitFraction = fraction;
+    closest.m_collisionObject = o;
+    closest.m_hitNormalWorld = normal;
+    closest.m_hitPointWorld = from.lerp(to, fraction);
+    closest.collider = c;
+    return true;
+  }
+  const btCollisionWorld& world;
+  btVector3 from, to;
+  RayCallback closest;
+};
+}  // namespace
+
+bool PhysicsWorld::Impl::GroundRay(CharacterController& cc, Vec3 from, float length, SweepHit& hit) {
+  const btVector3 f = ToBt(from), t = ToBt(from - Vec3(0, length, 0));
+  GroundRayCallback cb(*world, f, t, QueryFilter{kAllLayers, &cc.gameObject()});
+  world->getBroadphase()->rayTest(f, t, cb);
+  if (!cb.closest.hasHit() || !cb.closest.collider) return false;
+  hit.fraction = cb.closest.m_closestHitFraction;
+  hit.point = ToVec(cb.closest.m_hitPointWorld);
+  hit.normal = Normalized(ToVec(cb.closest.m_hitNormalWorld));
+  hit.collider = cb.closest.collider;
+  return true;
+}
+
+namespace {
 // The way a kinematic body is going on the floor plan, from its pose since the last step or, once
 // stepped, the velocity Bullet derived from it; zero when it stands still.
 btVector3 HeadingOf(const btCollisionObject* o) {
