@@ -1,5 +1,6 @@
 // The chapter-sized level and the demo, one 60 Hz frame per iteration, with heap allocations a
-// frame; props 500 against 0; and load time per object from 1k to 1M objects. Instruction counts:
+// frame; props 500 against 0; the chapters' loads, baked and built; and load time per object from
+// 1k to 1M objects. Instruction counts:
 // bench/callgrind.sh (see bench/frames.cpp).
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,26 @@ void BM_LevelLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A chapter's load as the game does it, with its baked navmesh (baked:1) and without (baked:0: the
+// same file copied where no bake lies beside it, so the mesh is built as before bakes).
+void BM_ChapterLoad(benchmark::State& state, const char* scene) {
+  auto file = DefaultAssetsDir() / "scenes" / (std::string(scene) + ".json");
+  const auto dir = std::filesystem::temp_directory_path() / ("creakwood-bench-unbaked-" + std::to_string(::getpid()));
+  if (state.range(0) == 0) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(file, dir / file.filename(), std::filesystem::copy_options::overwrite_existing);
+    file = dir / file.filename();
+  }
+  for (auto _ : state) {
+    Run run(file);
+    state.SetIterationTime(run.loadSeconds());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK_CAPTURE(BM_ChapterLoad, game, "game")->ArgName("baked")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChapterLoad, game2, "game2")->ArgName("baked")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Time per object should stay flat as the scene grows.
 void BM_LoadPerObject(benchmark::State& state) {

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   MeasuredFrames(*run, frames);
   const auto allocations = cw::test::AllocationCount() - before;
   std::printf("%s: loaded in %.2f ms; %d frames, %.3f allocations a frame\n", scene.c_str(), run->loadSeconds() * 1e3,
-              frames, static_cast<double>(allocations) / frames);
+              frames, frames > 0 ? static_cast<double>(allocations) / frames : 0.0);
   // Where the walk ended: the same figures before and after an optimisation mean the same behaviour.
   if (cw::GameObject* player = run->driver().engine().Find("FPSController")) {
     const cw::Vec3 p = player->transform().position();

@@ -11,12 +11,12 @@ if ! command -v clang++-14 >/dev/null; then
   exit 0
 fi
 if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz >/dev/null; fi
-targets=(save_document script prefs_settings scene)
+targets=(save_document script prefs_settings scene nav_tile)
 cmake --build --preset fuzz -j"${JOBS:-6}" --target "${targets[@]/#/fuzz_}"
 
 seconds="${1:-}"
 # Inputs per target in the short run, about 5 s each on one core.
-declare -A runs=([save_document]=100000 [script]=80000 [prefs_settings]=15000 [scene]=5000)
+declare -A runs=([save_document]=100000 [script]=80000 [prefs_settings]=15000 [scene]=5000 [nav_tile]=30000)
 export ASAN_OPTIONS="detect_leaks=0"
 # The file loaders write a scratch file per input: memory-backed when the machine has it.
 scratch_root=/tmp

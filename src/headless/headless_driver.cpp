@@ -67,6 +67,7 @@ std::unique_ptr<RunningEngine> MakeEngine(const RunOptions& options) {
   config.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seed;
+  config.note = options.note;
   return std::make_unique<RunningEngine>(options.registry ? *options.registry : GameRegistry(), config);
 }
 }  // namespace

@@ -36,6 +36,8 @@ struct RunOptions {
   // Told what a person at the command line should hear (a preference that could not be stored);
   // the journal gets it as a log line either way.
   std::function<void(const std::string&)> warn;
+  // Told how each scene was set up, beside the journal (EngineConfig::note).
+  std::function<void(const std::string&)> note;
 };
 
 std::filesystem::path DefaultAssetsDir();

@@ -307,6 +307,7 @@ int DoRun(RunArgs a, std::ostream& out, std::ostream& err) {
   }
   RunOptions options = OptionsOf(a);
   options.warn = [&err](const std::string& what) { err << "warning: " << what << '\n'; };
+  if (a.verbose) options.note = [&err](const std::string& what) { err << what << '\n'; };
   if (a.sceneFile.empty()) RequireScene(options.assetsDir, a.scene);
   if (!KnownLanguage(options.assetsDir, a.language))
     err << "warning: no wordings for the language '" << a.language << "': the texts stay English\n";
@@ -357,6 +358,7 @@ RunCommand::RunCommand(CLI::App& app) {
   runCmd->add_option("--hash-every", run.hashEvery, "Print 'hash FRAME HEX' of the state every N frames")->check(WholeNumber(1, 100000000));
   runCmd->add_flag("--quiet", run.quiet, "Print no account");
   runCmd->add_flag("--narrate", run.narrate, "Tell each step of the play on stderr, one line a step");
+  runCmd->add_flag("--verbose", run.verbose, "Also tell on stderr how each scene was set up (its navmesh baked or built)");
 }
 
 bool RunCommand::parsed() const { return command_->parsed(); }

@@ -36,6 +36,7 @@ struct RunArgs {
   int hashEvery = 0;
   bool quiet = false;
   bool narrate = false;
+  bool verbose = false;  // notes beside the journal (how each scene's navmesh was made) on stderr
   std::set<std::string> given;  // the options set on the command line ("--seed", ...)
 };
 

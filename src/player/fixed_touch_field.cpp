@@ -6,9 +6,12 @@
 
 namespace cw {
 
+// The touch is found by its finger's id, not by its place in the list: once an earlier finger
+// lifts, the places shift while the ids stay.
 Vec2 CurrentPointerPosition(Engine& engine, int pointerId) {
   const Input& input = engine.input();
-  if (pointerId >= 0 && pointerId < input.touchCount()) return input.touches()[pointerId].position;
+  for (const Touch& t : input.touches())
+    if (t.fingerId == pointerId) return t.position;
   return input.mousePosition();
 }
 

@@ -27,8 +27,8 @@ class FixedTouchField : public Component {
   static void Register(Registry& r);
 };
 
-// Where the finger of a press is now: the touch at index `pointerId` while there is one, else the
-// mouse (the desktop's single pointer).
+// Where the finger of a press is now: the touch whose finger id is `pointerId` while there is one,
+// else the mouse (the desktop's single pointer).
 Vec2 CurrentPointerPosition(Engine& engine, int pointerId);
 
 }  // namespace cw

@@ -11,6 +11,8 @@
 #include "headless/headless_driver.h"
 #include "game/scene_contract.h"
 #include "platform/core/resources.h"
+#include "platform/engine/running_engine.h"
+#include "platform/store/atomic_file.h"
 #include "platform/ui.h"
 #include "ui/picture_looks.h"
 
@@ -97,6 +99,12 @@ SceneToolsCommands::SceneToolsCommands(CLI::App& app) {
       ->check(FiniteNumber(-100000, 100000));
   map_->add_option("--assets", map_options_.assetsDir, "Assets directory");
 
+  bake_ = app.add_subcommand("bake-nav", "Bake each scene's navmesh into SCENE.nav beside it, so a load skips the "
+                                        "build (exit 3 with --check when one is out of date)");
+  bake_->add_option("names", bakeNames_, "Scene names (default: every scene under assets/scenes)")->check(PlainName());
+  bake_->add_flag("--check", bakeCheck_, "Write nothing: rebuild each bake and compare it with the file");
+  bake_->add_option("--assets", bakeAssets_, "Assets directory");
+
   prove_ = app.add_subcommand("prove", "Plan and play every escape of every placement of a play scene's items, "
                                        "in ghost mode (exit 4 when one is not reached)");
   prove_->add_option("--scene", prove_options_.scene, "The play scene (game, game2)")->required();
@@ -114,10 +122,13 @@ SceneToolsCommands::SceneToolsCommands(CLI::App& app) {
   prove_->add_option("--assets", prove_options_.assetsDir, "Assets directory");
 }
 
-bool SceneToolsCommands::parsed() const { return check_->parsed() || map_->parsed() || prove_->parsed(); }
+bool SceneToolsCommands::parsed() const {
+  return check_->parsed() || map_->parsed() || prove_->parsed() || bake_->parsed();
+}
 
 int SceneToolsCommands::Run(std::ostream& out, std::ostream& err) {
   if (prove_->parsed()) return ProveScene(out, err);
+  if (bake_->parsed()) return BakeNav(out, err);
   return check_->parsed() ? CheckScenes(out, err) : Map(out, err);
 }
 
@@ -184,6 +195,55 @@ int SceneToolsCommands::CheckScenes(std::ostream& out, std::ostream& err) {
     return kExitBadData;
   }
   out << names.size() << (names.size() == 1 ? " scene" : " scenes") << " checked, no miss\n";
+  return kExitOk;
+}
+
+// Each scene is loaded as the game loads it (before its first frame) and its mesh built afresh; a
+// scene without navigation geometry has no bake, and a bake left from one is removed.
+int SceneToolsCommands::BakeNav(std::ostream& out, std::ostream& err) {
+  const auto assets = AssetsOrFound(bakeAssets_);
+  for (const std::string& name : bakeNames_) RequireScene(assets, name, "bake-nav");
+  const std::vector<std::string> names = bakeNames_.empty() ? ShippedScenes(assets) : bakeNames_;
+  ScratchDir data("bake-nav");
+  int stale = 0;
+  for (const std::string& name : names) {
+    const auto file = assets / "scenes" / (name + ".nav");
+    const std::string shown = "scenes/" + name + ".nav";
+    std::vector<unsigned char> bytes;
+    {
+      HeadlessDriver driver(ToolOptions(assets, data));
+      driver.LoadScene(name);
+      bytes = NavigationWorld::Bake(driver.engine().scene(), driver.engine().ScenePath(name).string());
+    }
+    const std::optional<std::string> old = ReadFileIfExists(file);
+    const std::string_view now(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (bytes.empty() ? !old : old && *old == now) {
+      if (!bytes.empty()) out << name << ": " << shown << " is current (" << bytes.size() << " bytes)\n";
+      continue;
+    }
+    if (bakeCheck_) {
+      out << name << ": " << shown << (bytes.empty() ? " is left from geometry the scene no longer has"
+                                                      : old ? " is out of date" : " is missing")
+          << "; rebake with: creakwood bake-nav " << name << '\n';
+      ++stale;
+      continue;
+    }
+    try {
+      if (bytes.empty()) {
+        std::filesystem::remove(file);
+        out << name << ": removed " << shown << " (the scene has no navigation geometry)\n";
+      } else {
+        WriteFileAtomically(file, now);
+        out << name << ": wrote " << shown << " (" << bytes.size() << " bytes)\n";
+      }
+    } catch (const std::exception& e) {
+      throw CannotWrite("bake-nav: " + file.string() + ": " + e.what());
+    }
+  }
+  if (stale) {
+    err << stale << (stale == 1 ? " baked navmesh is" : " baked navmeshes are") << " not what the scenes build\n";
+    return kExitBadData;
+  }
   return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The scene author's subcommands: `check-scenes` (every lookup of every component against the
-// scenes as shipped) and `map` (a top-down plan of a scene as a PNG). The plan needs cairo; a
+// scenes as shipped), `bake-nav` (each scene's navmesh baked beside it) and `map` (a top-down
+// plan of a scene as a PNG). The plan needs cairo; a
 // build without it still parses `map` and says why it cannot draw.
 
 #include <filesystem>
@@ -45,10 +46,15 @@ class SceneToolsCommands {
   int CheckScenes(std::ostream& out, std::ostream& err);
   int Map(std::ostream& out, std::ostream& err);
   int ProveScene(std::ostream& out, std::ostream& err);
+  int BakeNav(std::ostream& out, std::ostream& err);
 
   CLI::App* check_;
   CLI::App* map_;
   CLI::App* prove_;
+  CLI::App* bake_;
+  std::vector<std::string> bakeNames_;
+  std::string bakeAssets_;
+  bool bakeCheck_ = false;
   ProveOptions prove_options_;
   std::string placement_;
   std::vector<std::string> checkNames_;

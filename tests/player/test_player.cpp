@@ -147,6 +147,19 @@ TEST_F(PlayerRoom, APressWithoutItsTouchFollowsTheMouse) {
   EXPECT_EQ(field().TouchDist, Vec2(10, -5)) << "pointer 3 is beyond the touch list: the mouse is read";
 }
 
+TEST_F(PlayerRoom, TheLookFingerKeepsTurningAfterTheFingerBeforeItLifts) {
+  h.Frames(5);
+  const Vec2 stickPoint{200, 200};
+  Vec2 at = kFieldPoint;
+  h.engine().input().SetTouches({Touch{0, stickPoint}, Touch{1, at}});
+  field().OnPointerDown(PointerEventData{1, at, &field().gameObject()});
+  h.Frame();
+  h.engine().input().SetTouches({Touch{1, at += Vec2(10, 0)}});  // finger 0 lifted: finger 1 is first
+  h.Frame();
+  EXPECT_EQ(field().TouchDist, Vec2(10, 0)) << "finger 1 is read by its id, not the mouse or finger 0";
+  EXPECT_NEAR(Yaw(), 4.0f, 0.01f);
+}
+
 TEST_F(PlayerRoom, SmoothLookEasesTowardTheTarget) {
   fpc().m_MouseLook.smooth = true;
   h.Frames(5);

@@ -117,7 +117,9 @@ void Engine::LoadSceneFileNow(const std::filesystem::path& file) {
     builder.Finish();
     journal_.Record("scene", {{"name", name}});
     for (GameObject* root : builder.roots()) root->Awaken();
-    navigation_->Build(*scene_, label);
+    // A shipped scene's navmesh is baked beside it (SCENE.nav).
+    navigation_->Build(*scene_, label, std::filesystem::path(file).replace_extension(".nav"));
+    if (config_.note && !navigation_->meshSource().empty()) config_.note("navigation: " + navigation_->meshSource());
   } catch (...) {
     UnloadScene();
     throw;

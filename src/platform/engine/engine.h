@@ -6,6 +6,7 @@
 // RunningEngine (platform/engine/running_engine.h), which game code cannot include.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;    // persistent data: saves and preferences
   std::uint64_t seed = 1;
   float fixedDeltaTime = 0.02f;
+  // Told how each scene was set up where that is no part of the game's journal because it may
+  // differ between builds and machines (the navmesh baked or built); may be empty.
+  std::function<void(const std::string&)> note;
 };
 
 // The services the lower areas see are this engine's own; `final` on each keeps calls through an

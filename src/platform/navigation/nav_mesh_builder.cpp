@@ -138,8 +138,8 @@ NavigationSettings ReadNavigationSettings(const nlohmann::json& sceneSettings, c
 
 void DetourNavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 
-NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const std::string& sceneName,
-                        std::string& error) {
+std::vector<unsigned char> BuildNavMeshData(const NavGeometry& g, const NavigationSettings& s,
+                                            const std::string& sceneName, std::string& error) {
   std::vector<float> verts;
   verts.reserve(g.vertices.size() * 3);
   for (Vec3 v : g.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
@@ -157,7 +157,7 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0) {
     error = "navigation geometry has no horizontal extent";
-    return nullptr;
+    return {};
   }
   rcContext ctx(false);
 
@@ -165,13 +165,13 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
   HeightfieldPtr solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     error = "could not allocate the navigation heightfield";
-    return nullptr;
+    return {};
   }
   std::vector<unsigned char> areas = MarkWalkable(g, cfg.walkableSlopeAngle);
   if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(g.vertices.size()), g.indices.data(), areas.data(),
                             static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
     error = "could not rasterize the navigation geometry";
-    return nullptr;
+    return {};
   }
 
   // Drop what an agent cannot stand on: ledges, low ceilings; keep steps it can climb.
@@ -185,7 +185,7 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
       !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     error = "could not build the navigation regions";
-    return nullptr;
+    return {};
   }
   solid.reset();
 
@@ -198,14 +198,14 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
       !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
       !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
     error = "could not build the navigation polygons";
-    return nullptr;
+    return {};
   }
   // Recast lifts the detail surface one cell above the voxels it came from; agents stand on the
   // geometry, so put it back.
   for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
   if (pmesh->npolys == 0) {
     error = "no walkable area in the navigation geometry";
-    return nullptr;
+    return {};
   }
   for (int i = 0; i < pmesh->npolys; ++i)
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -237,20 +237,36 @@ NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     error = "could not pack the navigation mesh (too many vertices?)";
-    return nullptr;
+    return {};
   }
+  std::vector<unsigned char> tile(data, data + dataSize);
+  dtFree(data);
+  return tile;
+}
+
+NavMeshPtr NavMeshFromTile(const unsigned char* tile, std::size_t size, std::string& error) {
+  // Detour keeps the tile and links it in place: it gets its own copy, in memory it may free.
+  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
   NavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh) {
+  if (!data || !mesh) {
     dtFree(data);
     error = "could not allocate the navigation mesh";
     return nullptr;
   }
-  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  std::memcpy(data, tile, size);
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(size), DT_TILE_FREE_DATA))) {
     dtFree(data);
     error = "could not initialise the navigation mesh";
     return nullptr;
   }
   return mesh;
+}
+
+NavMeshPtr BuildNavMesh(const NavGeometry& g, const NavigationSettings& s, const std::string& sceneName,
+                        std::string& error) {
+  const std::vector<unsigned char> tile = BuildNavMeshData(g, s, sceneName, error);
+  if (tile.empty()) return nullptr;
+  return NavMeshFromTile(tile.data(), tile.size(), error);
 }
 
 }  // namespace cw

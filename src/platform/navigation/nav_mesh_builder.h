@@ -2,6 +2,8 @@
 // The Recast pipeline: world triangles in, one single-tile Detour navmesh out. Internal to the
 // navigation folder; the rest of the engine sees NavigationWorld only.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +48,21 @@ struct DetourNavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, DetourNavMeshDeleter>;
 
-// Builds the mesh; nullptr with `error` set when nothing walkable came out or a stage failed.
-// Throws LoadError when the area is too large for the cell size.
+// The revision of the pipeline below (its fixed parameters and the fixes it applies). A baked mesh
+// records it; raise it whenever BuildNavMeshData would write different bytes for the same input.
+inline constexpr std::uint32_t kNavBuildPipeline = 1;
+
+// Builds the single Detour tile, as dtCreateNavMeshData writes it (before Detour links it); empty
+// with `error` set when nothing walkable came out or a stage failed. Throws LoadError when the area
+// is too large for the cell size. The same input gives the same bytes.
+std::vector<unsigned char> BuildNavMeshData(const NavGeometry& geometry, const NavigationSettings& settings,
+                                            const std::string& sceneName, std::string& error);
+
+// A navmesh over a copy of `tile` (which must have passed CheckNavTile or come from
+// BuildNavMeshData); nullptr with `error` set when Detour refuses it.
+NavMeshPtr NavMeshFromTile(const unsigned char* tile, std::size_t size, std::string& error);
+
+// BuildNavMeshData, then NavMeshFromTile.
 NavMeshPtr BuildNavMesh(const NavGeometry& geometry, const NavigationSettings& settings, const std::string& sceneName,
                         std::string& error);
 

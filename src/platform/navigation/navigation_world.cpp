@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 
 #include "platform/core/journal.h"
@@ -15,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/services.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_bake.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/physics/collider.h"
 
@@ -121,6 +123,28 @@ NavGeometry CollectGeometry(Scene& scene, const std::string& source) {
     }
   }
   return g;
+}
+
+// The baked mesh in `file` when it was baked from `key`; nullptr with `why` set otherwise.
+NavMeshPtr LoadBake(const std::filesystem::path& file, const NavBakeKey& key, std::string& why) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    why = "cannot be read";
+    return nullptr;
+  }
+  if (size > kMaxNavBakeBytes) {
+    why = "is larger than a baked navmesh can be";
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+      in.peek() != std::ifstream::traits_type::eof()) {
+    why = "cannot be read";
+    return nullptr;
+  }
+  return DecodeNavBake(bytes.data(), bytes.size(), key, why);
 }
 
 float WrapDegrees(float a) {
@@ -236,16 +260,36 @@ void NavigationWorld::Reset() {
   impl_->query.reset();
   impl_->mesh.reset();
   impl_->settings = NavigationSettings{};
+  source_.clear();
 }
 
-void NavigationWorld::Build(Scene& scene, const std::string& source) {
+std::vector<unsigned char> NavigationWorld::Bake(Scene& scene, const std::string& source) {
+  const NavigationSettings settings = ReadNavigationSettings(scene.settings(), source);
+  const NavGeometry geometry = CollectGeometry(scene, source);
+  if (geometry.indices.empty()) return {};
+  std::string error;
+  const std::vector<unsigned char> tile = BuildNavMeshData(geometry, settings, source, error);
+  if (tile.empty()) throw LoadError(source + ": navigation: " + error);
+  return EncodeNavBake(MakeNavBakeKey(geometry, settings), tile);
+}
+
+void NavigationWorld::Build(Scene& scene, const std::string& source, const std::filesystem::path& bakeFile) {
   Reset();
   const std::string label = source.empty() ? "scene '" + scene.name() + "'" : source;
   impl_->settings = ReadNavigationSettings(scene.settings(), label);
   NavGeometry geometry = CollectGeometry(scene, label);
   if (geometry.indices.empty()) return;
+  NavMeshPtr mesh;
+  std::error_code ec;
+  if (bakeFile.empty() || !std::filesystem::exists(bakeFile, ec)) {
+    source_ = "built (no baked mesh)";
+  } else {
+    std::string why;
+    mesh = LoadBake(bakeFile, MakeNavBakeKey(geometry, impl_->settings), why);
+    source_ = mesh ? "baked mesh " + bakeFile.string() : "built (" + bakeFile.string() + " " + why + ")";
+  }
   std::string error;
-  NavMeshPtr mesh = BuildNavMesh(geometry, impl_->settings, label, error);
+  if (!mesh) mesh = BuildNavMesh(geometry, impl_->settings, label, error);
   if (!mesh) {
     services_.Log("navigation: " + error + "; agents will stay where they are");
     return;
