@@ -231,6 +231,8 @@ const std::vector<const ThingLook*>& Sorted() {
 }
 }  // namespace
 
+std::span<const ThingLook> ThingLooks() { return kLooks; }
+
 const ThingLook* FindThingLook(std::string_view componentType) {
   const auto& v = Sorted();
   auto it = std::lower_bound(v.begin(), v.end(), componentType,

@@ -41,6 +41,7 @@ struct ThingLook {
 // The look of an object, by the first of its components the table knows; nullptr for none.
 const ThingLook* FindThingLook(const GameObject& object);
 const ThingLook* FindThingLook(std::string_view componentType);
+std::span<const ThingLook> ThingLooks();
 
 // The collectibles' names are read within the pick-up's own reach of the player.
 inline constexpr float kItemNameReach = TapRules{}.reach;

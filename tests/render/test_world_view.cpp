@@ -130,6 +130,22 @@ TEST(WorldView, ThingsTakeTheLookOfTheirKind) {
   EXPECT_EQ(ShapesOf(v, "Hammer").size(), hammer.size());
 }
 
+// Every collectible the looks table draws has a name in every language, and every look is of a
+// component the game registers (a renamed type would silently fall back to its colliders).
+TEST(WorldView, EveryLookIsOfARealTypeAndEveryItemIsNamedInEveryLanguage) {
+  Harness h;
+  for (const ThingLook& look : ThingLooks())
+    EXPECT_NE(h.engine().registry().Find(look.type), nullptr) << look.type;
+  for (const char* language : {"English", "German", "Japanese", "Russian", "Spanish", "Turkish"}) {
+    VariblesGlobalText::Fill(language);
+    for (const ThingLook& look : ThingLooks())
+      if (look.role == ThingLook::Role::kItem) EXPECT_NE(VariblesGlobalText::ItemName(look.type), "") << language << " " << look.type;
+  }
+  VariblesGlobalText::Fill("Japanese");
+  EXPECT_EQ(VariblesGlobalText::ItemName("Molotok"), "ハンマー");
+  VariblesGlobalText::Fill("English");
+}
+
 // The figures of the pursuers, by kind: several parts in several colours with glowing eyes; the
 // dog stands lower than either human.
 TEST(WorldView, PursuersAreFiguresByKind) {

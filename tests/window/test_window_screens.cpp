@@ -207,6 +207,53 @@ TEST_F(WindowScreens, TheGrannyIsAFigureAndTheHammerIsNamedWithinReach) {
   EXPECT_LT(bright(p), 5);
 }
 
+// Chapter 2 with both pursuers: the dog stands low before the player, the grandpa tall behind it,
+// each where its own transform puts it.
+TEST_F(WindowScreens, TheDogIsLowAndTheGrandpaTallWhereTheyStand) {
+  PlayOptions o = Options("game2");
+  o.run.prefs.emplace_back("enemy", 1);
+  cw::WindowApp app(o);
+  Frames(app, 60);
+  Engine& e = app.engine();
+  GameObject *dog = nullptr, *grandpa = nullptr;
+  for (GameObject* g : e.scene().AllObjects()) {
+    if (!g->activeInHierarchy()) continue;
+    if (g->name() == "DogGrandPa") dog = g;
+    if (g->name() == "GrandPA") grandpa = g;
+  }
+  ASSERT_TRUE(dog && grandpa);
+  // Before whichever camera is showing (the intro's, at first), on the ground it looks over.
+  const Transform& view = Camera::Showing(e)->transform();
+  const Vec3 eye = view.position(), ahead = Normalized(view.forward() * Vec3(1, 0, 1));
+  const Vec3 side{ahead.z, 0, -ahead.x};
+  auto ground = [&](Vec3 p) {
+    RaycastHit hit;
+    EXPECT_TRUE(e.physics().Raycast(p + Vec3(0, 3, 0), {0, -1, 0}, 20, hit));
+    return Vec3(p.x, hit.point.y, p.z);
+  };
+  const Vec3 dogAt = ground(eye + ahead * 6.5f + side * 0.9f), grandpaAt = ground(eye + ahead * 8.0f - side * 0.9f);
+  dog->transform().SetPosition(dogAt);
+  grandpa->transform().SetPosition(grandpaAt);
+  const float facing = glm::degrees(std::atan2(-ahead.x, -ahead.z));
+  dog->transform().SetEulerAngles({0, facing + 40, 0});
+  grandpa->transform().SetEulerAngles({0, facing, 0});
+  app.Draw();
+  WritePng(ScreensDir() / "game2-figures.png", app.Capture());
+  auto top = [&](const GameObject* who, float floor) {
+    float y = -1e9f;
+    int n = 0;
+    for (const WorldShape& s : app.world().shapes)
+      if (s.object == who) {
+        y = std::max(y, s.model[3][1] - floor);
+        ++n;
+      }
+    EXPECT_GE(n, 8) << who->name();
+    return y;
+  };
+  EXPECT_LT(top(dog, dogAt.y), 1.1f);
+  EXPECT_GT(top(grandpa, grandpaAt.y), 1.6f);
+}
+
 float MeanLuma(const Pixels& p, int x0, int x1, int y0, int y1) {
   float sum = 0;
   for (int y = y0; y < y1; ++y)

@@ -133,6 +133,9 @@ struct Actor {
 // A capsule's last move. While nothing it could meet has changed (the world's revision) and it is
 // asked the same from the same place, the answer is the same: a player standing still costs no
 // sweeps.
+// A move's hits rarely reach this many; buffers of hits are made this big up front.
+inline constexpr std::size_t kMoveHitsReserved = 16;
+
 struct MoveMemo {
   std::uint64_t revision = 0, hierarchy = 0;
   Vec3 start{0}, motion{0}, center{0}, scale{1};
@@ -140,7 +143,11 @@ struct MoveMemo {
   bool grounded = false;
   Vec3 end{0};
   int flags = 0;
-  std::vector<ControllerColliderHit> hits;
+  std::vector<ControllerColliderHit> hits = [] {
+    std::vector<ControllerColliderHit> v;
+    v.reserve(kMoveHitsReserved);
+    return v;
+  }();
   bool valid = false;
   Vec3 ground{0, 1, 0};  // the normal of what it stood on at the end
   // It ended where a clear sweep took it: while nothing near changes it overlaps nothing there.
