@@ -3,8 +3,9 @@
 // median, 99th percentile and worst frame after a second of warm-up. Run it on a display (Xvfb):
 //   scripts/with-display.sh build/release/creakwood_window_frames [seconds]
 // and under callgrind, with Mesa drawing on the calling thread, for instructions a frame:
-//   LP_NUM_THREADS=0 scripts/with-display.sh valgrind --tool=callgrind \
+//   LP_NUM_THREADS=0 scripts/with-display.sh valgrind --tool=callgrind
 //     --toggle-collect='cw::bench::MeasuredWindowFrames*' build/release/creakwood_window_frames 5
+// (one command line)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <ranges>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -62,6 +62,37 @@ class Transform {
   Vec3 localScale_{1};
 };
 
+// The children in attach order, as GameObject pointers. Written by hand because the browser's
+// standard library has no std::views::values yet.
+class GameObject;
+class ChildView {
+ public:
+  using Map = std::map<std::uint64_t, GameObject*>;
+  class iterator {
+   public:
+    using value_type = GameObject*;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    explicit iterator(Map::const_iterator it) : it_(it) {}
+    GameObject* operator*() const { return it_->second; }
+    iterator& operator++() { ++it_; return *this; }
+    iterator operator++(int) { iterator old = *this; ++it_; return old; }
+    bool operator==(const iterator& other) const { return it_ == other.it_; }
+
+   private:
+    Map::const_iterator it_;
+  };
+  explicit ChildView(const Map& map) : map_(&map) {}
+  iterator begin() const { return iterator{map_->begin()}; }
+  iterator end() const { return iterator{map_->end()}; }
+  bool empty() const { return map_->empty(); }
+  GameObject* front() const { return map_->begin()->second; }
+  std::size_t size() const { return map_->size(); }
+
+ private:
+  const Map* map_;
+};
+
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   GameObject(Scene& scene, std::string name, std::uint64_t sequence);
@@ -85,7 +116,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* parent() const { return parent_; }
   // In the order they were attached. Detaching one is O(log n), so a parent losing many children
   // in one frame does not cost the square of their number.
-  auto children() const { return std::views::values(children_); }
+  ChildView children() const { return ChildView{children_}; }
   // keepWorld = true keeps the world placement; false keeps the local values (UI layout).
   void SetParent(GameObject* parent, bool keepWorld = true);
   // First descendant (depth first, in child order) with that name, active or not.
