@@ -22,6 +22,30 @@ std::filesystem::path ScreensDir() {
   return d;
 }
 
+float MeanLuma(const Pixels& p, int x0, int x1, int y0, int y1) {
+  float sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto* c = p.at(x, y);
+      sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+    }
+  return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
+// The mean brightness inside a UI image of that name, `inset` pixels in from its edges (UI rectangles
+// count down from the top; captured rows count up from the bottom); -1 when no such image is drawn.
+float ImageLuma(cw::WindowApp& app, const std::string& name, int inset) {
+  const Pixels p = app.Capture();
+  for (const UiItem& item : app.ui())
+    if (item.object->name() == name && item.kind == UiItem::Kind::kImage) {
+      const int x0 = static_cast<int>(item.rect.x) + inset, x1 = static_cast<int>(item.rect.x + item.rect.w) - inset;
+      const int top = static_cast<int>(item.rect.y) + inset, bottom = static_cast<int>(item.rect.y + item.rect.h) - inset;
+      if (x1 <= x0 || bottom <= top) return -1.0f;
+      return MeanLuma(p, x0, x1, p.height - bottom, p.height - top);
+    }
+  return -1.0f;
+}
+
 class WindowScreens : public ::testing::Test {
  protected:
   std::filesystem::path dir = FreshTempDir("window-screens");
@@ -105,22 +129,7 @@ TEST_F(WindowScreens, TheChosenModeIsDrawnUnlikeTheOthers) {
   Frames(app, 3);
   app.engine().Find("PanelEnemy")->SetActive(false);  // the pursuer is chosen
   Frames(app, 2);
-  auto mean = [&](const std::string& name) {
-    const Pixels p = app.Capture();
-    for (const UiItem& item : app.ui())
-      if (item.object->name() == name && item.kind == UiItem::Kind::kImage) {
-        float sum = 0;
-        int n = 0;
-        for (int y = static_cast<int>(item.rect.y) + 2; y < static_cast<int>(item.rect.y + item.rect.h) - 2; y += 2)
-          for (int x = static_cast<int>(item.rect.x) + 2; x < static_cast<int>(item.rect.x + item.rect.w) - 2; x += 2) {
-            const auto* c = p.at(x, p.height - 1 - y);
-            sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
-            ++n;
-          }
-        return n ? sum / static_cast<float>(n) : -1.0f;
-      }
-    return -1.0f;
-  };
+  auto mean = [&](const std::string& name) { return ImageLuma(app, name, 2); };
   // Classic is the mode the screen opens on.
   const float classic = mean("Classic"), ghost = mean("Ghost"), hard = mean("Hard");
   ASSERT_GE(ghost, 0);
@@ -134,22 +143,7 @@ TEST_F(WindowScreens, TheChosenModeIsDrawnUnlikeTheOthers) {
 TEST_F(WindowScreens, TheChosenPursuerSetIsDrawnUnlikeTheOther) {
   cw::WindowApp app(Options("pregame"));
   Frames(app, 3);
-  auto mean = [&](const std::string& name) {
-    const Pixels p = app.Capture();
-    for (const UiItem& item : app.ui())
-      if (item.object->name() == name && item.kind == UiItem::Kind::kImage) {
-        float sum = 0;
-        int n = 0;
-        for (int y = static_cast<int>(item.rect.y) + 4; y < static_cast<int>(item.rect.y + item.rect.h) - 4; y += 2)
-          for (int x = static_cast<int>(item.rect.x) + 4; x < static_cast<int>(item.rect.x + item.rect.w) - 4; x += 2) {
-            const auto* c = p.at(x, p.height - 1 - y);
-            sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
-            ++n;
-          }
-        return n ? sum / static_cast<float>(n) : -1.0f;
-      }
-    return -1.0f;
-  };
+  auto mean = [&](const std::string& name) { return ImageLuma(app, name, 4); };
   float granny = mean("BtnEnemyGranny"), both = mean("BtnEnemyBoth");
   ASSERT_GE(both, 0);
   EXPECT_GT(granny, both + 40);
@@ -252,16 +246,6 @@ TEST_F(WindowScreens, TheDogIsLowAndTheGrandpaTallWhereTheyStand) {
   };
   EXPECT_LT(top(dog, dogAt.y), 1.1f);
   EXPECT_GT(top(grandpa, grandpaAt.y), 1.6f);
-}
-
-float MeanLuma(const Pixels& p, int x0, int x1, int y0, int y1) {
-  float sum = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto* c = p.at(x, y);
-      sum += 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
-    }
-  return sum / static_cast<float>((x1 - x0) * (y1 - y0));
 }
 
 // A wall in front of the eye with a lamp before its left half: the left is lit, the right stays
