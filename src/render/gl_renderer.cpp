@@ -215,7 +215,8 @@ GlRenderer::~GlRenderer() {
   if (depthProgram_) glDeleteProgram(depthProgram_);
 }
 
-GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& xyz, const std::vector<unsigned>& indices, unsigned mode) {
+GlRenderer::Mesh GlRenderer::BeginUpload(const void* vertices, std::size_t bytes, const std::vector<unsigned>& indices,
+                                         unsigned mode) {
   Mesh m;
   m.mode = mode;
   m.count = static_cast<int>(indices.size());
@@ -223,39 +224,36 @@ GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& xyz, const std::ve
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(xyz.size() * sizeof(float)), xyz.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STATIC_DRAW);
   glGenBuffers(1, &m.ebo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
                GL_STATIC_DRAW);
+  ++figures_.uploads;
+  return m;  // its vertex array stays bound for the caller's attributes
+}
+
+GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& xyz, const std::vector<unsigned>& indices, unsigned mode) {
+  Mesh m = BeginUpload(xyz.data(), xyz.size() * sizeof(float), indices, mode);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   glBindVertexArray(0);
-  ++figures_.uploads;
   return m;
 }
 
 GlRenderer::Mesh GlRenderer::UploadVertices(const std::vector<Vertex>& vertices, const std::vector<unsigned>& indices,
                                             unsigned mode) {
-  Mesh m;
-  m.mode = mode;
-  m.count = static_cast<int>(indices.size());
-  if (m.count == 0) return m;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &m.ebo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
-               GL_STATIC_DRAW);
+  if (indices.empty()) {
+    Mesh empty;
+    empty.mode = mode;
+    return empty;
+  }
+  Mesh m = BeginUpload(vertices.data(), vertices.size() * sizeof(Vertex), indices, mode);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
   glBindVertexArray(0);
-  ++figures_.uploads;
   return m;
 }
 

@@ -5,6 +5,7 @@
 // once and culled against the view); what moved is drawn one shape at a time and leaves the baked
 // meshes for good. Needs a current context for its whole life.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -74,6 +75,8 @@ class GlRenderer {
     bool seen = false;
   };
 
+  // The buffers and vertex array every upload shares; the caller describes the vertex layout.
+  Mesh BeginUpload(const void* vertices, std::size_t bytes, const std::vector<unsigned>& indices, unsigned mode);
   Mesh Upload(const std::vector<float>& xyz, const std::vector<unsigned>& indices, unsigned mode);
   Mesh UploadVertices(const std::vector<Vertex>& vertices, const std::vector<unsigned>& indices, unsigned mode);
   void Free(Mesh& m);
