@@ -24,6 +24,7 @@ constexpr char32_t kPlay = 0xF04B, kExit = 0xF08B, kSettings = 0xF013, kLanguage
 }  // namespace icon
 
 constexpr Color kButton{0.22f, 0.16f, 0.12f, 0.92f};
+constexpr Color kWordedButton{0.90f, 0.84f, 0.72f, 0.95f};
 constexpr Color kPrimary{0.52f, 0.10f, 0.08f, 0.95f};
 constexpr Color kControl{0.05f, 0.05f, 0.06f, 0.45f};  // see-through: the room stays visible
 constexpr Color kPanel{0.08f, 0.08f, 0.10f, 0.92f};
@@ -121,7 +122,8 @@ std::vector<PictureLook> Build() {
       Worded("button_menu", icon::kHome, T::Text31),
       // Surfaces whose children say what they are.
       Surface("", {1, 1, 1, 1}),
-      Surface("button", kButton),
+      // The scenes write dark words on this one (the consent answers, START, the language names).
+      Surface("button", kWordedButton),
       Surface("panel", {1, 1, 1, 1}),
       Surface("panel_hint", {1, 1, 1, 1}),
       Surface("panel_load", {1, 1, 1, 1}),
