@@ -3,6 +3,8 @@
 #include "render/gl.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -52,51 +54,68 @@ void main() { fragColor = vec4(0.0); }
 // Flat shading from the screen-space derivatives: the shapes need no normals, and a face is lit
 // from whichever side the eye sees it. Lamps fade to nothing at their range; the moon reaches
 // everywhere; a faint glow from the eye lets the player make out what is at arm's length.
-const char* kFragmentShader = R"(
+// MOONS and LAMPS are defined before this text: one program for each count a draw needs, since a
+// software rasteriser runs a loop bounded by a uniform to its longest length for every pixel.
+const char* kLitFragmentShader = R"(
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec4 uTint;
 uniform vec3 uEye;
-uniform int uShading;  // 0 flat, 1 lit, 2 glowing
 uniform vec3 uAmbient;
 uniform vec4 uFog;     // colour, density
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz, w: 1 a lamp, 0 the moon
-uniform vec4 uLightColor[8];  // rgb times intensity, a: range
-uniform vec3 uLightDir[8];
+#if MOONS > 0
+uniform vec3 uMoonColor[MOONS];  // rgb times intensity
+uniform vec3 uMoonDir[MOONS];
+#endif
+#if LAMPS > 0
+uniform vec4 uLampPos[LAMPS];    // xyz, w: range
+uniform vec3 uLampColor[LAMPS];  // rgb times intensity
+#endif
 out vec4 fragColor;
 void main() {
   vec4 base = vColor * uTint;
-  vec3 c = base.rgb;
   vec3 toEye = uEye - vWorld;
   float dist = length(toEye);
-  if (uShading == 1) {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, toEye) < 0.0) n = -n;
-    vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      if (uLightPos[i].w > 0.5) {
-        vec3 l = uLightPos[i].xyz - vWorld;
-        float d = length(l);
-        float fall = clamp(1.0 - d / max(uLightColor[i].a, 0.001), 0.0, 1.0);
-        light += uLightColor[i].rgb * fall * fall * (0.25 + 0.75 * max(dot(n, l / max(d, 0.001)), 0.0));
-      } else {
-        light += uLightColor[i].rgb * (0.2 + 0.8 * max(dot(n, -uLightDir[i]), 0.0));
-      }
-    }
-    float near = clamp(1.0 - dist / 7.0, 0.0, 1.0);
-    light += vec3(0.26, 0.26, 0.30) * near * near * (0.3 + 0.7 * max(dot(n, toEye / max(dist, 0.001)), 0.0));
-    c *= light;
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, toEye) < 0.0) n = -n;
+  vec3 light = uAmbient;
+#if MOONS > 0
+  for (int i = 0; i < MOONS; ++i) light += uMoonColor[i] * (0.2 + 0.8 * max(dot(n, -uMoonDir[i]), 0.0));
+#endif
+#if LAMPS > 0
+  for (int i = 0; i < LAMPS; ++i) {
+    vec3 l = uLampPos[i].xyz - vWorld;
+    float d = length(l);
+    float fall = clamp(1.0 - d / max(uLampPos[i].w, 0.001), 0.0, 1.0);
+    light += uLampColor[i] * fall * fall * (0.25 + 0.75 * max(dot(n, l / max(d, 0.001)), 0.0));
   }
-  c = mix(c, uFog.rgb, clamp(1.0 - exp(-uFog.a * dist), 0.0, 1.0));
+#endif
+  float near = clamp(1.0 - dist / 7.0, 0.0, 1.0);
+  light += vec3(0.26, 0.26, 0.30) * near * near * (0.3 + 0.7 * max(dot(n, toEye / max(dist, 0.001)), 0.0));
+  vec3 c = mix(base.rgb * light, uFog.rgb, clamp(1.0 - exp(-uFog.a * dist), 0.0, 1.0));
   fragColor = vec4(c, base.a);
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source) {
+// Edges and what glows: its own colour, fogged.
+const char* kPlainFragmentShader = R"(
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform vec3 uEye;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+  vec4 base = vColor * uTint;
+  vec3 c = mix(base.rgb, uFog.rgb, clamp(1.0 - exp(-uFog.a * length(uEye - vWorld)), 0.0, 1.0));
+  fragColor = vec4(c, base.a);
+}
+)";
+
+unsigned Compile(GLenum kind, const char* source, const std::string& defines) {
   const unsigned s = glCreateShader(kind);
-  const char* parts[] = {kGlslHeader, source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {kGlslHeader, defines.c_str(), source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -159,9 +178,9 @@ std::uint64_t Hash(const MeshCollider& m) {
 }  // namespace
 
 namespace {
-unsigned Link(const char* vertex, const char* fragment) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+unsigned Link(const char* vertex, const char* fragment, const std::string& defines = {}) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, defines);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, defines);
   const unsigned program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -179,21 +198,11 @@ unsigned Link(const char* vertex, const char* fragment) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  program_ = Link(kVertexShader, kFragmentShader);
+  plain_ = MakeProgram(kPlainFragmentShader, "");
+  lit_.resize(static_cast<std::size_t>((kMostLights + 1) * (kMostLights + 1)));
   depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader);
   uDepthModel_ = glGetUniformLocation(depthProgram_, "uModel");
   uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uTint_ = glGetUniformLocation(program_, "uTint");
-  uEye_ = glGetUniformLocation(program_, "uEye");
-  uShading_ = glGetUniformLocation(program_, "uShading");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uFog_ = glGetUniformLocation(program_, "uFog");
-  uLightCount_ = glGetUniformLocation(program_, "uLightCount");
-  uLightPos_ = glGetUniformLocation(program_, "uLightPos");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
 
   for (int i = 0; i < 8; ++i)
     boxXyz_.insert(boxXyz_.end(), {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
@@ -205,14 +214,99 @@ GlRenderer::GlRenderer() {
   sphere_ = Upload(sphereXyz_, sphereIdx_, GL_TRIANGLES);
   Cylinder(cylinderXyz_, cylinderIdx_, 20);
   cylinder_ = Upload(cylinderXyz_, cylinderIdx_, GL_TRIANGLES);
+  Warm();
+}
+
+// A software rasteriser compiles a shader for each state it is drawn in the first time it is
+// drawn so, which takes a frame or more: every program is drawn once here, in each state the
+// frame uses, as a shape of no size. A shader that does not build fails here, not mid-game.
+void GlRenderer::Warm() {
+  const auto t0 = std::chrono::steady_clock::now();
+  const glm::mat4 none(0);
+  glm::mat4 viewProj(1);
+  viewProj_ = &viewProj;
+  ++frame_;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glVertexAttrib4f(1, 1, 1, 1, 1);
+  for (int blended = 0; blended < 2; ++blended) {
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1, 1);
+    }
+    for (int moons = 0; moons <= 1; ++moons)
+      for (int lamps = 0; lamps + moons <= kMostLights; ++lamps) {
+        const Program& p = Lit(moons, lamps);
+        Use(p);
+        Issue(p, box_, none, {0, 0, 0, 0});
+      }
+    Use(plain_);
+    Issue(plain_, box_, none, {0, 0, 0, 0});
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    Issue(plain_, boxEdges_, none, {0, 0, 0, 0});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glFinish();
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  current_ = 0;
+  viewProj_ = nullptr;
+  figures_ = {};
+  fprintf(stderr, "warm %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }
 
 GlRenderer::~GlRenderer() {
   for (Mesh* m : {&box_, &boxEdges_, &sphere_, &cylinder_}) Free(*m);
   for (auto& [hash, cached] : meshes_) Free(cached.mesh);
   FreeBlocks();
-  if (program_) glDeleteProgram(program_);
+  if (plain_.id) glDeleteProgram(plain_.id);
+  for (const Program& p : lit_)
+    if (p.id) glDeleteProgram(p.id);
   if (depthProgram_) glDeleteProgram(depthProgram_);
+}
+
+GlRenderer::Program GlRenderer::MakeProgram(const char* fragment, const std::string& defines) {
+  Program p;
+  p.id = Link(kVertexShader, fragment, defines);
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.model = at("uModel");
+  p.viewProj = at("uViewProj");
+  p.tint = at("uTint");
+  p.eye = at("uEye");
+  p.ambient = at("uAmbient");
+  p.fog = at("uFog");
+  p.moonColor = at("uMoonColor");
+  p.moonDir = at("uMoonDir");
+  p.lampPos = at("uLampPos");
+  p.lampColor = at("uLampColor");
+  return p;
+}
+
+const GlRenderer::Program& GlRenderer::Lit(int moons, int lamps) {
+  Program& p = lit_[static_cast<std::size_t>(moons * (kMostLights + 1) + lamps)];
+  if (!p.id)
+    p = MakeProgram(kLitFragmentShader, "#define MOONS " + std::to_string(moons) + "\n#define LAMPS " +
+                                            std::to_string(lamps) + "\n");
+  return p;
+}
+
+void GlRenderer::Use(const Program& p) {
+  if (current_ != p.id) {
+    glUseProgram(p.id);
+    current_ = p.id;
+  }
+  if (p.frame == frame_) return;
+  const_cast<Program&>(p).frame = frame_;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(*viewProj_));
+  glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
+  glUniform3f(p.ambient, kAmbient.r, kAmbient.g, kAmbient.b);
+  glUniform4f(p.fog, kNight.r, kNight.g, kNight.b, kFogDensity);
 }
 
 GlRenderer::Mesh GlRenderer::BeginUpload(const void* vertices, std::size_t bytes, const std::vector<unsigned>& indices,
@@ -303,14 +397,57 @@ void GlRenderer::DrawDepth(const Mesh& m, const glm::mat4& model) {
   ++figures_.drawCalls;
 }
 
-void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, int shading) {
-  if (m.count == 0) return;
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4f(uTint_, color.r, color.g, color.b, color.a);
-  glUniform1i(uShading_, shading);
+void GlRenderer::Issue(const Program& p, const Mesh& m, const glm::mat4& model, Color color) {
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(p.tint, color.r, color.g, color.b, color.a);
   glBindVertexArray(m.vao);
   glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
   ++figures_.drawCalls;
+}
+
+void GlRenderer::DrawPlain(const Mesh& m, const glm::mat4& model, Color color) {
+  if (m.count == 0) return;
+  Use(plain_);
+  Issue(plain_, m, model, color);
+}
+
+// Lit by the frame's lights that reach the shape: a lamp adds nothing beyond its range, so leaving
+// it out changes no pixel and saves its cost on every one.
+void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Reach reach) {
+  if (m.count == 0) return;
+  float moonColor[3 * kMostLights], moonDir[3 * kMostLights], lampPos[4 * kMostLights], lampColor[3 * kMostLights];
+  auto put = [](float* out, Vec3 v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+  };
+  int moons = 0, lamps = 0;
+  for (const FrameLight& l : lights_) {
+    if (l.directional) {
+      put(moonColor + 3 * moons, l.color);
+      put(moonDir + 3 * moons, l.direction);
+      ++moons;
+      continue;
+    }
+    const Vec3 gap = glm::clamp(l.position, reach.lo, reach.hi) - l.position;
+    if (glm::dot(gap, gap) >= l.range * l.range) continue;
+    put(lampPos + 4 * lamps, l.position);
+    lampPos[4 * lamps + 3] = l.range;
+    put(lampColor + 3 * lamps, l.color);
+    ++lamps;
+  }
+  const Program& p = Lit(moons, lamps);
+  Use(p);
+  if (moons > 0) {
+    glUniform3fv(p.moonColor, moons, moonColor);
+    glUniform3fv(p.moonDir, moons, moonDir);
+  }
+  if (lamps > 0) {
+    glUniform4fv(p.lampPos, lamps, lampPos);
+    glUniform3fv(p.lampColor, lamps, lampColor);
+  }
+  figures_.lightsDrawn += moons + lamps;
+  Issue(p, m, model, color);
 }
 
 // The shapes that have not moved since the scene began, in world space, a mesh per block of space.
@@ -387,7 +524,19 @@ bool BoxInView(const glm::mat4& viewProj, Vec3 lo, Vec3 hi) {
 }
 }  // namespace
 
-void GlRenderer::UseLights(const WorldView& view, const glm::mat4& viewProj) {
+// A box around a shape: its unit shape lies within [-1, 1] on each axis (a box within half that),
+// so a ball through the corners of that cube, carried by the shape's axes, holds it. Meshes reach
+// everywhere.
+GlRenderer::Reach GlRenderer::ReachOf(const WorldShape& s) {
+  if (s.kind == ShapeKind::kMesh) return {};
+  const float extent = s.kind == ShapeKind::kBox ? 0.5f : 1.0f;
+  const float r = extent * std::sqrt(glm::dot(Vec3(s.model[0]), Vec3(s.model[0])) + glm::dot(Vec3(s.model[1]), Vec3(s.model[1])) +
+                                     glm::dot(Vec3(s.model[2]), Vec3(s.model[2])));
+  const Vec3 c(s.model[3]);
+  return {c - Vec3(r), c + Vec3(r)};
+}
+
+void GlRenderer::ChooseLights(const WorldView& view, const glm::mat4& viewProj) {
   // The moon first, then the lamps whose light reaches nearest the eye, and only those that can
   // light something in view.
   std::vector<std::pair<float, const WorldLight*>> order;
@@ -402,27 +551,9 @@ void GlRenderer::UseLights(const WorldView& view, const glm::mat4& viewProj) {
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (order.size() > kMostLights) order.resize(kMostLights);
-  float pos[4 * kMostLights] = {}, colour[4 * kMostLights] = {}, dir[3 * kMostLights] = {};
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const WorldLight& l = *order[i].second;
-    pos[i * 4 + 0] = l.position.x;
-    pos[i * 4 + 1] = l.position.y;
-    pos[i * 4 + 2] = l.position.z;
-    pos[i * 4 + 3] = l.directional ? 0.0f : 1.0f;
-    colour[i * 4 + 0] = l.color.x;
-    colour[i * 4 + 1] = l.color.y;
-    colour[i * 4 + 2] = l.color.z;
-    colour[i * 4 + 3] = l.range;
-    dir[i * 3 + 0] = l.direction.x;
-    dir[i * 3 + 1] = l.direction.y;
-    dir[i * 3 + 2] = l.direction.z;
-  }
-  const auto n = static_cast<int>(order.size());
-  glUniform1i(uLightCount_, n);
-  glUniform4fv(uLightPos_, kMostLights, pos);
-  glUniform4fv(uLightColor_, kMostLights, colour);
-  glUniform3fv(uLightDir_, kMostLights, dir);
-  figures_.lights = n;
+  lights_.clear();
+  for (const auto& [key, l] : order) lights_.push_back({l->position, l->color, l->direction, l->range, l->directional});
+  figures_.lights = static_cast<int>(lights_.size());
 }
 
 void GlRenderer::Draw(const WorldView& view, int width, int height) {
@@ -490,14 +621,10 @@ void GlRenderer::Draw(const WorldView& view, int width, int height) {
   std::vector<const WorldShape*> moving, seeThrough;
   for (const WorldShape& s : view.shapes) {
     if (baked_.count({s.object, s.part})) continue;
-    // A unit shape fits in a ball of its largest axis; meshes are not culled.
-    if (s.kind != ShapeKind::kMesh) {
-      const float r = 0.9f * std::max({glm::length(Vec3(s.model[0])), glm::length(Vec3(s.model[1])), glm::length(Vec3(s.model[2]))});
-      const Vec3 c(s.model[3]);
-      if (!BoxInView(viewProj, c - Vec3(r), c + Vec3(r))) {
-        ++figures_.culledShapes;
-        continue;
-      }
+    const Reach r = ReachOf(s);
+    if (s.kind != ShapeKind::kMesh && !BoxInView(viewProj, r.lo, r.hi)) {  // meshes are not culled
+      ++figures_.culledShapes;
+      continue;
     }
     (s.color.a < 1 ? seeThrough : moving).push_back(&s);
   }
@@ -514,31 +641,35 @@ void GlRenderer::Draw(const WorldView& view, int width, int height) {
   for (const Block* b : visible) DrawDepth(b->faces, identity);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
-  glUniform3f(uAmbient_, kAmbient.r, kAmbient.g, kAmbient.b);
-  glUniform4f(uFog_, kNight.r, kNight.g, kNight.b, kFogDensity);
-  UseLights(view, viewProj);
+  viewProj_ = &viewProj;
+  eye_ = view.eye;
+  current_ = 0;
+  ChooseLights(view, viewProj);
   glVertexAttrib4f(1, 1, 1, 1, 1);  // the unit meshes carry no colours: the tint is theirs
 
-  for (const WorldShape* s : moving) DrawMesh(UnitMesh(*s), s->model, s->color, s->emissive ? 2 : 1);
-  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, 1);
+  for (const WorldShape* s : moving) {
+    if (s->emissive)
+      DrawPlain(UnitMesh(*s), s->model, s->color);
+    else
+      DrawMesh(UnitMesh(*s), s->model, s->color, ReachOf(*s));
+  }
+  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, {b->lo, b->hi});
   glDisable(GL_POLYGON_OFFSET_FILL);
   glVertexAttrib4f(1, 1, 1, 1, 1);
-  for (const Block* b : visible) DrawMesh(b->edges, identity, {1, 1, 1, 1}, 0);
+  for (const Block* b : visible) DrawPlain(b->edges, identity, {1, 1, 1, 1});
   for (const WorldShape* s : moving)
-    if (s->outlined)
-      DrawMesh(boxEdges_, s->model, {s->color.r * 0.35f, s->color.g * 0.35f, s->color.b * 0.35f, 1}, 0);
+    if (s->outlined) DrawPlain(boxEdges_, s->model, {s->color.r * 0.35f, s->color.g * 0.35f, s->color.b * 0.35f, 1});
   // See-through shapes last, without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const WorldShape* s : seeThrough) DrawMesh(UnitMesh(*s), s->model, s->color, 1);
+  for (const WorldShape* s : seeThrough) DrawMesh(UnitMesh(*s), s->model, s->color, ReachOf(*s));
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glUseProgram(0);
+  current_ = 0;
+  viewProj_ = nullptr;
   glDisable(GL_DEPTH_TEST);
 
   // Meshes no scene has shown for a while go.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -40,7 +41,8 @@ class GlRenderer {
     int culledShapes = 0;    // moving shapes outside the view, not drawn
     int blocksDrawn = 0, blocks = 0;
     int uploads = 0;         // buffers filled this frame
-    int lights = 0;
+    int lights = 0;          // that can light something in view
+    int lightsDrawn = 0;     // summed over the lit draws: what the pixels pay for
   };
   const Figures& figures() const { return figures_; }  // of the last Draw
   int drawCalls() const { return figures_.drawCalls; }
@@ -82,16 +84,45 @@ class GlRenderer {
   void Free(Mesh& m);
   const Mesh& MeshFor(const MeshCollider& collider);
   const Mesh& UnitMesh(const WorldShape& s);
-  void DrawMesh(const Mesh& m, const glm::mat4& model, Color color, int shading);
+  // A world shader and where its uniforms are. The view's uniforms are set once a frame, the
+  // first time the frame uses it.
+  struct Program {
+    unsigned id = 0;
+    int model = -1, viewProj = -1, tint = -1, eye = -1, ambient = -1, fog = -1;
+    int moonColor = -1, moonDir = -1, lampPos = -1, lampColor = -1;
+    std::int64_t frame = -1;
+  };
+  // Where a shape can reach: a box in the world, or everywhere.
+  struct Reach {
+    Vec3 lo{-1e30f}, hi{1e30f};
+  };
+  static Reach ReachOf(const WorldShape& s);
+  void Warm();
+  Program MakeProgram(const char* fragment, const std::string& defines);
+  const Program& Lit(int moons, int lamps);  // built the first time a draw needs it
+  void Use(const Program& p);
+  void DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Reach reach);  // lit
+  void DrawPlain(const Mesh& m, const glm::mat4& model, Color color);
+  void Issue(const Program& p, const Mesh& m, const glm::mat4& model, Color color);
   void DrawDepth(const Mesh& m, const glm::mat4& model);
   void Bake(const WorldView& view);
   void FreeBlocks();
-  void UseLights(const WorldView& view, const glm::mat4& viewProj);
+  void ChooseLights(const WorldView& view, const glm::mat4& viewProj);
 
-  unsigned program_ = 0, depthProgram_ = 0;
+  // The frame's lights: the moons, then the lamps whose light reaches nearest the eye.
+  struct FrameLight {
+    Vec3 position{0}, color{0}, direction{0};
+    float range = 0;
+    bool directional = false;
+  };
+  std::vector<FrameLight> lights_;
+  const glm::mat4* viewProj_ = nullptr;
+  Vec3 eye_{0};
+  Program plain_;
+  std::vector<Program> lit_;  // by moons * (kMostLights + 1) + lamps
+  unsigned current_ = 0;      // the program in use
+  unsigned depthProgram_ = 0;
   int uDepthModel_ = -1, uDepthViewProj_ = -1;
-  int uModel_ = -1, uViewProj_ = -1, uTint_ = -1, uEye_ = -1, uShading_ = -1, uAmbient_ = -1, uFog_ = -1,
-      uLightCount_ = -1, uLightPos_ = -1, uLightColor_ = -1, uLightDir_ = -1;
   Mesh box_, boxEdges_, sphere_, cylinder_;
   // The unit meshes' vertices and triangles, to bake them into world space.
   std::vector<float> boxXyz_, sphereXyz_, cylinderXyz_;
