@@ -3,8 +3,6 @@
 #include "render/gl.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -221,7 +219,6 @@ GlRenderer::GlRenderer() {
 // drawn so, which takes a frame or more: every program is drawn once here, in each state the
 // frame uses, as a shape of no size. A shader that does not build fails here, not mid-game.
 void GlRenderer::Warm() {
-  const auto t0 = std::chrono::steady_clock::now();
   const glm::mat4 none(0);
   glm::mat4 viewProj(1);
   viewProj_ = &viewProj;
@@ -240,7 +237,7 @@ void GlRenderer::Warm() {
     }
     for (int moons = 0; moons <= 1; ++moons)
       for (int lamps = 0; lamps + moons <= kMostLights; ++lamps) {
-        const Program& p = Lit(moons, lamps);
+        Program& p = Lit(moons, lamps);
         Use(p);
         Issue(p, box_, none, {0, 0, 0, 0});
       }
@@ -258,7 +255,6 @@ void GlRenderer::Warm() {
   current_ = 0;
   viewProj_ = nullptr;
   figures_ = {};
-  fprintf(stderr, "warm %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }
 
 GlRenderer::~GlRenderer() {
@@ -288,7 +284,7 @@ GlRenderer::Program GlRenderer::MakeProgram(const char* fragment, const std::str
   return p;
 }
 
-const GlRenderer::Program& GlRenderer::Lit(int moons, int lamps) {
+GlRenderer::Program& GlRenderer::Lit(int moons, int lamps) {
   Program& p = lit_[static_cast<std::size_t>(moons * (kMostLights + 1) + lamps)];
   if (!p.id)
     p = MakeProgram(kLitFragmentShader, "#define MOONS " + std::to_string(moons) + "\n#define LAMPS " +
@@ -296,13 +292,13 @@ const GlRenderer::Program& GlRenderer::Lit(int moons, int lamps) {
   return p;
 }
 
-void GlRenderer::Use(const Program& p) {
+void GlRenderer::Use(Program& p) {
   if (current_ != p.id) {
     glUseProgram(p.id);
     current_ = p.id;
   }
   if (p.frame == frame_) return;
-  const_cast<Program&>(p).frame = frame_;
+  p.frame = frame_;
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(*viewProj_));
   glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
   glUniform3f(p.ambient, kAmbient.r, kAmbient.g, kAmbient.b);
@@ -429,14 +425,18 @@ void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Re
       ++moons;
       continue;
     }
-    const Vec3 gap = glm::clamp(l.position, reach.lo, reach.hi) - l.position;
-    if (glm::dot(gap, gap) >= l.range * l.range) continue;
+    if (reach.baked && l.baked >= 0) {
+      if (!(*reach.baked >> l.baked & 1)) continue;
+    } else {
+      const Vec3 gap = glm::clamp(l.position, reach.lo, reach.hi) - l.position;
+      if (glm::dot(gap, gap) >= l.range * l.range) continue;
+    }
     put(lampPos + 4 * lamps, l.position);
     lampPos[4 * lamps + 3] = l.range;
     put(lampColor + 3 * lamps, l.color);
     ++lamps;
   }
-  const Program& p = Lit(moons, lamps);
+  Program& p = Lit(moons, lamps);
   Use(p);
   if (moons > 0) {
     glUniform3fv(p.moonColor, moons, moonColor);
@@ -453,46 +453,71 @@ void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Re
 // The shapes that have not moved since the scene began, in world space, a mesh per block of space.
 void GlRenderer::Bake(const WorldView& view) {
   FreeBlocks();
+  bakeLamps_.clear();
+  for (const WorldLight& l : view.lights)
+    if (!l.directional && l.range > 0 && bakeLamps_.size() < 64) bakeLamps_.push_back({l.position, l.range});
   constexpr float kCell = 12;
   struct Building {
     std::vector<Vertex> faces, edges;
     std::vector<unsigned> faceIdx, edgeIdx;
     Vec3 lo{1e30f}, hi{-1e30f};
   };
-  std::map<std::tuple<int, int, int>, Building> cells;
-  auto add = [](std::vector<Vertex>& out, std::vector<unsigned>& idx, const std::vector<float>& xyz,
-                const std::vector<unsigned>& unitIdx, const glm::mat4& model, Color c, Building& b) {
-    const auto base = static_cast<unsigned>(out.size());
+  std::map<std::tuple<int, int, int, std::uint64_t>, Building> cells;
+  std::vector<Vertex> placed;
+  auto place = [&](const std::vector<float>& xyz, const glm::mat4& model, Color c, Vec3& lo, Vec3& hi) {
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    placed.clear();
     for (std::size_t i = 0; i + 2 < xyz.size(); i += 3) {
       const Vec3 p = Vec3(model * glm::vec4(xyz[i], xyz[i + 1], xyz[i + 2], 1));
-      out.push_back({p.x, p.y, p.z, {byte(c.r), byte(c.g), byte(c.b), 255}});
-      b.lo = glm::min(b.lo, p);
-      b.hi = glm::max(b.hi, p);
+      placed.push_back({p.x, p.y, p.z, {byte(c.r), byte(c.g), byte(c.b), 255}});
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
     }
-    for (unsigned i : unitIdx) idx.push_back(base + i);
   };
+  auto add = [&](std::vector<Vertex>& out, std::vector<unsigned>& idx, const std::vector<unsigned>& unitIdx, Building& b,
+                 Vec3 lo, Vec3 hi) {
+    const auto base = static_cast<unsigned>(out.size());
+    out.insert(out.end(), placed.begin(), placed.end());
+    for (unsigned i : unitIdx) idx.push_back(base + i);
+    b.lo = glm::min(b.lo, lo);
+    b.hi = glm::max(b.hi, hi);
+  };
+  std::vector<float> meshXyz;
   for (const WorldShape& s : view.shapes) {
     const Key key{s.object, s.part};
     auto it = baked_.find(key);
     if (it == baked_.end()) continue;
-    const Vec3 at(s.model[3]);
-    Building& b = cells[{static_cast<int>(std::floor(at.x / kCell)), static_cast<int>(std::floor(at.y / kCell)),
-                         static_cast<int>(std::floor(at.z / kCell))}];
+    const std::vector<float>* xyz = nullptr;
+    const std::vector<unsigned>* idx = nullptr;
+    std::vector<unsigned> meshIdx;
     switch (s.kind) {
-      case ShapeKind::kBox:
-        add(b.faces, b.faceIdx, boxXyz_, boxIdx_, s.model, s.color, b);
-        if (s.outlined)
-          add(b.edges, b.edgeIdx, boxXyz_, boxEdgeIdx_, s.model, {s.color.r * 0.35f, s.color.g * 0.35f, s.color.b * 0.35f, 1}, b);
+      case ShapeKind::kBox: xyz = &boxXyz_, idx = &boxIdx_; break;
+      case ShapeKind::kSphere: xyz = &sphereXyz_, idx = &sphereIdx_; break;
+      case ShapeKind::kCylinder: xyz = &cylinderXyz_, idx = &cylinderIdx_; break;
+      case ShapeKind::kMesh:
+        meshXyz.clear();
+        for (const Vec3& p : s.mesh->vertices) meshXyz.insert(meshXyz.end(), {p.x, p.y, p.z});
+        meshIdx = ValidTriangles(*s.mesh);
+        xyz = &meshXyz, idx = &meshIdx;
         break;
-      case ShapeKind::kSphere: add(b.faces, b.faceIdx, sphereXyz_, sphereIdx_, s.model, s.color, b); break;
-      case ShapeKind::kCylinder: add(b.faces, b.faceIdx, cylinderXyz_, cylinderIdx_, s.model, s.color, b); break;
-      case ShapeKind::kMesh: {
-        std::vector<float> xyz;
-        for (const Vec3& p : s.mesh->vertices) xyz.insert(xyz.end(), {p.x, p.y, p.z});
-        add(b.faces, b.faceIdx, xyz, ValidTriangles(*s.mesh), s.model, s.color, b);
-        break;
-      }
+    }
+    Vec3 lo{1e30f}, hi{-1e30f};
+    place(*xyz, s.model, s.color, lo, hi);
+    std::uint64_t lamps = 0;
+    for (std::size_t i = 0; i < bakeLamps_.size(); ++i) {
+      const Vec3 gap = glm::clamp(bakeLamps_[i].position, lo, hi) - bakeLamps_[i].position;
+      if (glm::dot(gap, gap) < bakeLamps_[i].range * bakeLamps_[i].range) lamps |= std::uint64_t{1} << i;
+    }
+    const Vec3 at(s.model[3]);
+    const int cx = static_cast<int>(std::floor(at.x / kCell)), cy = static_cast<int>(std::floor(at.y / kCell)),
+              cz = static_cast<int>(std::floor(at.z / kCell));
+    Building& b = cells[{cx, cy, cz, lamps}];
+    add(b.faces, b.faceIdx, *idx, b, lo, hi);
+    if (s.kind == ShapeKind::kBox && s.outlined) {
+      // Edges are drawn unlit, so one block of them per cell will do.
+      Building& e = cells[{cx, cy, cz, 0}];
+      place(boxXyz_, s.model, {s.color.r * 0.35f, s.color.g * 0.35f, s.color.b * 0.35f, 1}, lo, hi);
+      add(e.edges, e.edgeIdx, boxEdgeIdx_, e, lo, hi);
     }
   }
   for (auto& [cell, b] : cells) {
@@ -501,6 +526,7 @@ void GlRenderer::Bake(const WorldView& view) {
     block.edges = UploadVertices(b.edges, b.edgeIdx, GL_LINES);
     block.lo = b.lo;
     block.hi = b.hi;
+    block.lamps = std::get<3>(cell);
     blocks_.push_back(block);
   }
 }
@@ -552,7 +578,15 @@ void GlRenderer::ChooseLights(const WorldView& view, const glm::mat4& viewProj) 
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (order.size() > kMostLights) order.resize(kMostLights);
   lights_.clear();
-  for (const auto& [key, l] : order) lights_.push_back({l->position, l->color, l->direction, l->range, l->directional});
+  for (const auto& [key, l] : order) {
+    FrameLight f{l->position, l->color, l->direction, l->range, l->directional};
+    for (std::size_t i = 0; i < bakeLamps_.size() && !f.directional; ++i)
+      if (bakeLamps_[i].position == f.position && bakeLamps_[i].range == f.range) {
+        f.baked = static_cast<int>(i);
+        break;
+      }
+    lights_.push_back(f);
+  }
   figures_.lights = static_cast<int>(lights_.size());
 }
 
@@ -653,7 +687,7 @@ void GlRenderer::Draw(const WorldView& view, int width, int height) {
     else
       DrawMesh(UnitMesh(*s), s->model, s->color, ReachOf(*s));
   }
-  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, {b->lo, b->hi});
+  for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, {b->lo, b->hi, &b->lamps});
   glDisable(GL_POLYGON_OFFSET_FILL);
   glVertexAttrib4f(1, 1, 1, 1, 1);
   for (const Block* b : visible) DrawPlain(b->edges, identity, {1, 1, 1, 1});

@@ -57,9 +57,16 @@ class GlRenderer {
     float x, y, z;
     std::uint8_t rgba[4];
   };
-  struct Block {  // baked shapes in one cell of space
+  // Baked shapes in one cell of space that the same lamps reached when they were baked: a block
+  // is lit by those alone while they stay where they were, and by what reaches its box otherwise.
+  struct Block {
     Mesh faces, edges;
     Vec3 lo{0}, hi{0};
+    std::uint64_t lamps = 0;  // bits of bakeLamps_
+  };
+  struct BakeLamp {
+    Vec3 position{0};
+    float range = 0;
   };
   struct Key {
     const GameObject* object;
@@ -95,12 +102,13 @@ class GlRenderer {
   // Where a shape can reach: a box in the world, or everywhere.
   struct Reach {
     Vec3 lo{-1e30f}, hi{1e30f};
+    const std::uint64_t* baked = nullptr;  // a block's lamps, when it has them
   };
   static Reach ReachOf(const WorldShape& s);
   void Warm();
   Program MakeProgram(const char* fragment, const std::string& defines);
-  const Program& Lit(int moons, int lamps);  // built the first time a draw needs it
-  void Use(const Program& p);
+  Program& Lit(int moons, int lamps);  // built the first time a draw needs it
+  void Use(Program& p);
   void DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Reach reach);  // lit
   void DrawPlain(const Mesh& m, const glm::mat4& model, Color color);
   void Issue(const Program& p, const Mesh& m, const glm::mat4& model, Color color);
@@ -114,7 +122,9 @@ class GlRenderer {
     Vec3 position{0}, color{0}, direction{0};
     float range = 0;
     bool directional = false;
+    int baked = -1;  // where it is in bakeLamps_ while it has not moved
   };
+  std::vector<BakeLamp> bakeLamps_;  // the lamps as the blocks were baked
   std::vector<FrameLight> lights_;
   const glm::mat4* viewProj_ = nullptr;
   Vec3 eye_{0};

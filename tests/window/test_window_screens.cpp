@@ -270,6 +270,41 @@ TEST_F(WindowScreens, TheWorldIsLitByItsLampsAndDarkWithout) {
   EXPECT_LT(MeanLuma(p, w / 8, w / 3, h / 3, 2 * h / 3), 30);
 }
 
+// The world is baked with the lamps where they stood, each half of the wall knowing the lamps that
+// reached it; a lamp that then moves lights the half it now reaches and no longer the one it left,
+// and one that appears lights its half too.
+TEST_F(WindowScreens, ALampThatMovesAfterTheBakeLightsWhereItIs) {
+  WriteFile(dir / "lamps.json", R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "WallLeft", "position": [-5, 1.5, 6], "components": [{"type": "BoxCollider", "size": [10, 6, 0.2], "navigation": true}]},
+    {"name": "WallRight", "position": [5, 1.5, 6], "components": [{"type": "BoxCollider", "size": [10, 6, 0.2], "navigation": true}]},
+    {"name": "Lamp", "position": [-3.5, 1.5, 4.5], "components": [{"type": "Light", "color": [1, 0.8, 0.6], "intensity": 2, "range": 3.5}]},
+    {"name": "Late", "active": false, "position": [3.5, 1.5, 4.5], "components": [{"type": "Light", "color": [1, 0.8, 0.6], "intensity": 2, "range": 3.5}]}]})");
+  PlayOptions o = Options("");
+  o.sceneFile = (dir / "lamps.json").string();
+  cw::WindowApp app(o);
+  Frames(app, 2);
+  auto sides = [&] {
+    const Pixels p = app.Capture();
+    const int w = p.width, h = p.height;
+    return std::pair{MeanLuma(p, w / 8, w / 3, h / 3, 2 * h / 3), MeanLuma(p, 2 * w / 3, 7 * w / 8, h / 3, 2 * h / 3)};
+  };
+  auto [left, right] = sides();
+  EXPECT_GT(left, 45);
+  EXPECT_LT(right, 30);
+  app.engine().Find("Lamp")->transform().SetPosition({3.5f, 1.5f, 4.5f});
+  Frames(app, 1);
+  std::tie(left, right) = sides();
+  EXPECT_LT(left, 30);
+  EXPECT_GT(right, 45);
+  app.engine().Find("Lamp")->transform().SetPosition({30, 1.5f, 4.5f});
+  app.engine().scene().FindIncludingInactive("Late")->SetActive(true);
+  Frames(app, 1);
+  std::tie(left, right) = sides();
+  EXPECT_LT(left, 30);
+  EXPECT_GT(right, 45);
+}
+
 // Adverts as the SDK stand-in answers them: the banner a strip at the top centre, a full-screen
 // advert covering the game with a close button after adShowSeconds that closes it through
 // Dismiss, the rewarded one's reward given on that close.
