@@ -60,22 +60,27 @@ in vec4 vColor;
 uniform vec4 uTint;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
-uniform vec4 uFog;     // colour, density
+uniform vec4 uFog;     // colour, the density times -log2(e)
 #if MOONS > 0
 uniform vec3 uMoonColor[MOONS];  // rgb times intensity
 uniform vec3 uMoonDir[MOONS];
 #endif
 #if LAMPS > 0
-uniform vec4 uLampPos[LAMPS];    // xyz, w: range
+uniform vec4 uLampPos[LAMPS];    // xyz, w: 1 / range
 uniform vec3 uLampColor[LAMPS];  // rgb times intensity
 #endif
 out vec4 fragColor;
 void main() {
   vec4 base = vColor * uTint;
   vec3 toEye = uEye - vWorld;
-  float dist = length(toEye);
+  float eyeInv = inversesqrt(max(dot(toEye, toEye), 1e-6));
+  float dist = dot(toEye, toEye) * eyeInv;
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  if (dot(n, toEye) < 0.0) n = -n;
+  float facing = dot(n, toEye);
+  if (facing < 0.0) {
+    n = -n;
+    facing = -facing;
+  }
   vec3 light = uAmbient;
 #if MOONS > 0
   for (int i = 0; i < MOONS; ++i) light += uMoonColor[i] * (0.2 + 0.8 * max(dot(n, -uMoonDir[i]), 0.0));
@@ -83,14 +88,15 @@ void main() {
 #if LAMPS > 0
   for (int i = 0; i < LAMPS; ++i) {
     vec3 l = uLampPos[i].xyz - vWorld;
-    float d = length(l);
-    float fall = clamp(1.0 - d / max(uLampPos[i].w, 0.001), 0.0, 1.0);
-    light += uLampColor[i] * fall * fall * (0.25 + 0.75 * max(dot(n, l / max(d, 0.001)), 0.0));
+    float q = dot(l, l);
+    float inv = inversesqrt(max(q, 1e-6));
+    float fall = clamp(1.0 - q * inv * uLampPos[i].w, 0.0, 1.0);
+    light += uLampColor[i] * (fall * fall * (0.25 + 0.75 * max(dot(n, l) * inv, 0.0)));
   }
 #endif
-  float near = clamp(1.0 - dist / 7.0, 0.0, 1.0);
-  light += vec3(0.26, 0.26, 0.30) * near * near * (0.3 + 0.7 * max(dot(n, toEye / max(dist, 0.001)), 0.0));
-  vec3 c = mix(base.rgb * light, uFog.rgb, clamp(1.0 - exp(-uFog.a * dist), 0.0, 1.0));
+  float near = clamp(1.0 - dist * (1.0 / 7.0), 0.0, 1.0);
+  light += vec3(0.26, 0.26, 0.30) * (near * near * (0.3 + 0.7 * facing * eyeInv));
+  vec3 c = mix(base.rgb * light, uFog.rgb, clamp(1.0 - exp2(uFog.a * dist), 0.0, 1.0));
   fragColor = vec4(c, base.a);
 }
 )";
@@ -105,7 +111,7 @@ uniform vec4 uFog;
 out vec4 fragColor;
 void main() {
   vec4 base = vColor * uTint;
-  vec3 c = mix(base.rgb, uFog.rgb, clamp(1.0 - exp(-uFog.a * length(uEye - vWorld)), 0.0, 1.0));
+  vec3 c = mix(base.rgb, uFog.rgb, clamp(1.0 - exp2(uFog.a * length(uEye - vWorld)), 0.0, 1.0));
   fragColor = vec4(c, base.a);
 }
 )";
@@ -302,7 +308,7 @@ void GlRenderer::Use(Program& p) {
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(*viewProj_));
   glUniform3f(p.eye, eye_.x, eye_.y, eye_.z);
   glUniform3f(p.ambient, kAmbient.r, kAmbient.g, kAmbient.b);
-  glUniform4f(p.fog, kNight.r, kNight.g, kNight.b, kFogDensity);
+  glUniform4f(p.fog, kNight.r, kNight.g, kNight.b, -kFogDensity * 1.44269504f);  // exp(-kx) as exp2
 }
 
 GlRenderer::Mesh GlRenderer::BeginUpload(const void* vertices, std::size_t bytes, const std::vector<unsigned>& indices,
@@ -432,7 +438,7 @@ void GlRenderer::DrawMesh(const Mesh& m, const glm::mat4& model, Color color, Re
       if (glm::dot(gap, gap) >= l.range * l.range) continue;
     }
     put(lampPos + 4 * lamps, l.position);
-    lampPos[4 * lamps + 3] = l.range;
+    lampPos[4 * lamps + 3] = 1 / std::max(l.range, 0.001f);
     put(lampColor + 3 * lamps, l.color);
     ++lamps;
   }
