@@ -596,14 +596,28 @@ void GlRenderer::ChooseLights(const WorldView& view, const glm::mat4& viewProj) 
   figures_.lights = static_cast<int>(lights_.size());
 }
 
-void GlRenderer::Draw(const WorldView& view, int width, int height) {
+void GlRenderer::Draw(const WorldView& view, int width, int height, ViewRows open) {
   ++frame_;
   figures_ = {};
   if (width <= 0 || height <= 0) return;
   glViewport(0, 0, width, height);
   glClearColor(kNight.r, kNight.g, kNight.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!view.hasCamera) return;
+  open.bottom = std::max(open.bottom, 0);
+  open.top = std::min(open.top, height);
+  if (!view.hasCamera || open.bottom >= open.top) return;
+  // What the UI covers is not rasterised.
+  const bool scissored = open.bottom > 0 || open.top < height;
+  if (scissored) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, open.bottom, width, open.top - open.bottom);
+  }
+  struct Unscissor {
+    bool on;
+    ~Unscissor() {
+      if (on) glDisable(GL_SCISSOR_TEST);
+    }
+  } unscissor{scissored};
 
   // A new scene starts with everything baked; what moves or goes leaves the bake.
   if (view.scene != scene_) {

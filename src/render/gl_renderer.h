@@ -17,6 +17,11 @@
 
 namespace cw {
 
+// The rows of a viewport (from the bottom) the world is seen through; the rest is covered.
+struct ViewRows {
+  int bottom = 0, top = 1 << 30;
+};
+
 class GlRenderer {
  public:
   static constexpr int kMostLights = 8;  // the nearest lights that reach the view
@@ -31,8 +36,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Clears the viewport and draws the world; a zero-sized viewport draws nothing.
-  void Draw(const WorldView& view, int width, int height);
+  // Clears the viewport's open rows and draws the world in them; a zero-sized viewport or no open
+  // row draws nothing.
+  void Draw(const WorldView& view, int width, int height, ViewRows open = {});
 
   struct Figures {
     int drawCalls = 0;

@@ -1,6 +1,7 @@
 #include "render/ui_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui.h>
 
@@ -168,13 +169,59 @@ bool RunsOffScreen(ImFont* font, const UiItem& item, Vec2 screen) {
   const float visible = std::min(size.y, r.h);
   return left < -0.5f || right > screen.x + 0.5f || cy - visible * 0.5f < -0.5f || cy + visible * 0.5f > screen.y + 0.5f;
 }
+// Whether the painter fills the item's whole rectangle with an opaque colour: a tint or a plain
+// surface at full strength, square-cornered.
+bool PaintsOpaqueRect(const UiItem& item) {
+  if (item.kind != UiItem::Kind::kImage) return false;
+  const PictureLook* look = FindPictureLook(item.content);
+  if (!look) return false;
+  if (look->kind == PictureLook::Kind::kTint) return item.color.a >= 1;
+  return look->kind == PictureLook::Kind::kSurface && !item.button && !item.disabled && Times(look->fill, item.color).a >= 1;
+}
+
+// Clips what follows to the open rows, a pixel wider each way than they are so that no row a
+// cover only grazes is lost. Returns false when nothing is clipped (no clip pushed).
+bool PushOpenRows(ImDrawList& list, UiRows open, Vec2 screen) {
+  if (open.bottom <= 0 && open.top >= screen.y) return false;
+  const float bottom = std::max(0.0f, std::floor(open.bottom) - 1);
+  const float top = std::max(bottom, std::min(screen.y, std::ceil(open.top) + 1));
+  list.PushClipRect(ImVec2(0, screen.y - top), ImVec2(screen.x, screen.y - bottom), true);
+  return true;
+}
 }  // namespace
+
+UiRows OpenRows(const std::vector<UiItem>& items, Vec2 screen, std::size_t from) {
+  // The covers' rows, merged: the open rows are those between the cover over the bottom edge and
+  // the cover under the top edge.
+  std::vector<std::pair<float, float>> covers;
+  for (std::size_t i = from; i < items.size(); ++i) {
+    const UiRect& r = items[i].rect;
+    if (r.x <= 0 && r.x + r.w >= screen.x && r.h > 0 && PaintsOpaqueRect(items[i])) covers.emplace_back(r.y, r.y + r.h);
+  }
+  UiRows open{0, screen.y};
+  if (covers.empty()) return open;
+  std::sort(covers.begin(), covers.end());
+  for (const auto& [lo, hi] : covers)
+    if (lo <= open.bottom) open.bottom = std::max(open.bottom, hi);
+  std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (const auto& [lo, hi] : covers)
+    if (hi >= open.top) open.top = std::min(open.top, lo);
+  return open;
+}
 
 void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options,
              PaintReport* report) {
   ImFont* font = options.font ? options.font : ImGui::GetFont();
   for (std::size_t index = 0; index < items.size(); ++index) {
     const UiItem& item = items[index];
+    const bool clipped = PushOpenRows(list, OpenRows(items, screen, index + 1), screen);
+    struct PopClip {
+      ImDrawList& list;
+      bool clipped;
+      ~PopClip() {
+        if (clipped) list.PopClipRect();
+      }
+    } popClip{list, clipped};
     const ImVec2 tl = TopLeft(item.rect, screen), br = BottomRight(item.rect, screen);
     if (item.kind == UiItem::Kind::kText) {
       CentredText(list, font, item.fontPixels, item.rect, screen, ToImColor(item.color), item.content);
@@ -216,8 +263,10 @@ void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, co
   }
 }
 
-void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 screen, const PaintOptions& options) {
+void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 screen, const PaintOptions& options,
+                 UiRows open) {
   ImFont* font = options.font ? options.font : ImGui::GetFont();
+  const bool clipped = PushOpenRows(list, open, screen);
   for (const WorldLabel& l : labels) {
     if (l.pixels < 2) continue;  // too far to read
     const float pixels = std::min(l.pixels, screen.y);
@@ -235,6 +284,7 @@ void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 s
     }
     list.AddText(font, pixels, at, ToImColor(l.color), l.text.c_str());
   }
+  if (clipped) list.PopClipRect();
 }
 
 void PaintCaptions(ImDrawList& list, const std::vector<std::string>& lines, Vec2 screen, const PaintOptions& options) {

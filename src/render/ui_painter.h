@@ -29,9 +29,21 @@ struct PaintOptions {
   bool pictureNames = false;  // the debug switch
 };
 
+// The rows of the screen (origin bottom-left) that the items from `from` on leave uncovered by the
+// opaque rectangles that run the screen's whole width (the closing curtains, a full-screen panel):
+// whatever is painted before them shows only there. Empty when they cover the whole screen.
+struct UiRows {
+  float bottom = 0, top = 0;
+  bool empty() const { return bottom >= top; }
+};
+UiRows OpenRows(const std::vector<UiItem>& items, Vec2 screen, std::size_t from = 0);
+
+// Paints each item clipped to the rows the items after it leave open.
 void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options,
              PaintReport* report = nullptr);
-void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 screen, const PaintOptions& options);
+// Clipped to `open` (what the UI over them leaves to see).
+void PaintLabels(ImDrawList& list, const std::vector<WorldLabel>& labels, Vec2 screen, const PaintOptions& options,
+                 UiRows open);
 // Lines at the bottom of the screen, newest last, on a dark band.
 void PaintCaptions(ImDrawList& list, const std::vector<std::string>& lines, Vec2 screen, const PaintOptions& options);
 

@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -305,7 +306,10 @@ void WindowApp::Draw() {
   const int w = static_cast<int>(drawable_.x), h = static_cast<int>(drawable_.y);
   if (w <= 0 || h <= 0) return;
   world_ = CollectWorld(engine(), drawable_, {options_.pictureNames});
-  renderer_->Draw(world_, w, h);
+  ui_ = CollectUi(engine(), drawable_, input_.PressedButtons(engine()));
+  // The world shows only between the UI's opaque covers (the curtains of a scene's start).
+  const UiRows open = OpenRows(ui_, drawable_);
+  renderer_->Draw(world_, w, h, {static_cast<int>(std::floor(open.bottom)) - 1, static_cast<int>(std::ceil(open.top)) + 1});
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // Everything is painted in drawable pixels: on a high-density screen (a phone's page) the window
@@ -313,11 +317,10 @@ void WindowApp::Draw() {
   ImGui::GetIO().DisplaySize = ImVec2(drawable_.x, drawable_.y);
   ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
   ImGui::NewFrame();
-  ui_ = CollectUi(engine(), drawable_, input_.PressedButtons(engine()));
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   list.PushClipRectFullScreen();
   PaintOptions paint{fonts_.font, options_.pictureNames};
-  PaintLabels(list, world_.labels, drawable_, paint);
+  PaintLabels(list, world_.labels, drawable_, paint, open);
   paintReport_ = {};
   PaintUi(list, ui_, drawable_, paint, &paintReport_);
   PaintCaptions(list, captions_.Lines(), drawable_, paint);

@@ -1,6 +1,8 @@
 // Every shipped scene and the main menu in every language as the player first sees them: no
 // picture drawn blank, no text off the screen's edge, the chosen mode told from the others. The
 // pictures are kept under the build folder (window-screens/) for a person to look at.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "window/app.h"
@@ -8,6 +10,7 @@
 #include "platform/ads/advert.h"
 #include "platform/store.h"
 #include "render/thing_looks.h"
+#include "render/ui_painter.h"
 #include "tools/scene_tools.h"
 #include "support/harness.h"
 
@@ -303,6 +306,40 @@ TEST_F(WindowScreens, ALampThatMovesAfterTheBakeLightsWhereItIs) {
   std::tie(left, right) = sides();
   EXPECT_LT(left, 30);
   EXPECT_GT(right, 45);
+}
+
+// Curtains closing over the world (a scene's start): the world is drawn only in the rows between
+// them, and there it is as it would be without them.
+TEST_F(WindowScreens, TheWorldBetweenTheCurtainsIsAsWithoutThem) {
+  WriteFile(dir / "curtains.json", R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 1.5, 0], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Wall", "position": [0, 1.5, 6], "components": [{"type": "BoxCollider", "size": [20, 6, 0.2], "navigation": true}]},
+    {"name": "Lamp", "position": [-1, 1.5, 4.5], "components": [{"type": "Light", "color": [1, 0.8, 0.6], "intensity": 1.5, "range": 5}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "CurtainTop", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 300], "pivot": [0.5, 1]},
+                                            {"type": "Image", "sprite": "", "color": [0, 0, 0, 1]}]},
+      {"name": "CurtainBottom", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [0, 300], "pivot": [0.5, 0]},
+                                               {"type": "Image", "sprite": "", "color": [0, 0, 0, 1]}]}]}]})");
+  PlayOptions o = Options("");
+  o.sceneFile = (dir / "curtains.json").string();
+  cw::WindowApp app(o);
+  Frames(app, 2);
+  const Pixels closing = app.Capture();
+  const int w = closing.width, h = closing.height;
+  const UiRows open = OpenRows(app.ui(), {static_cast<float>(w), static_cast<float>(h)});
+  ASSERT_GT(open.top - open.bottom, 60) << "the curtains leave a band open";
+  ASSERT_LT(open.top - open.bottom, h - 200);
+  EXPECT_LT(MeanLuma(closing, 0, w, 0, static_cast<int>(open.bottom) - 2), 1);
+  app.engine().Find("CurtainTop")->SetActive(false);
+  app.engine().Find("CurtainBottom")->SetActive(false);
+  app.Draw();
+  const Pixels bare = app.Capture();
+  int differing = 0;
+  for (int y = static_cast<int>(open.bottom) + 1; y < static_cast<int>(open.top) - 1; ++y)
+    for (int x = 0; x < w; ++x)
+      differing += std::memcmp(closing.at(x, y), bare.at(x, y), 3) != 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(MeanLuma(bare, w / 3, 2 * w / 3, static_cast<int>(open.bottom), static_cast<int>(open.top)), 20);
 }
 
 // Adverts as the SDK stand-in answers them: the banner a strip at the top centre, a full-screen
