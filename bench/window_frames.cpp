@@ -1,10 +1,12 @@
 // The window's whole frame (game, world, UI, swap) in chapter 1 at 1280 x 720, as `play` runs it:
 // ghost mode, seed 1, the car walkthrough's first seconds, on a fixed 1/60 s step. Prints the
-// median, 99th percentile and worst frame after a second of warm-up. Run it on a display (Xvfb):
-//   scripts/with-display.sh build/release/creakwood_window_frames [seconds]
-// and under callgrind, with Mesa drawing on the calling thread, for instructions a frame:
-//   LP_NUM_THREADS=0 scripts/with-display.sh valgrind --tool=callgrind
-//     --toggle-collect='cw::bench::MeasuredWindowFrames*' build/release/creakwood_window_frames 5
+// median, 99th percentile and worst frame after a second of warm-up (or `skip` seconds). Run it on
+// a display (Xvfb):
+//   scripts/with-display.sh build/release/creakwood_window_frames [seconds [skip]]
+// and under callgrind, with Mesa drawing on the calling thread, for instructions a frame (the
+// instrumentation starts with the measured frames):
+//   LP_NUM_THREADS=0 scripts/with-display.sh valgrind --tool=callgrind --instr-atstart=no
+//     --toggle-collect='cw::bench::MeasuredWindowFrames*' build/release/creakwood_window_frames 1 4
 // (one command line)
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,11 @@
 #include <vector>
 
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 
 #include "headless/exit_codes.h"
 #include "window/app.h"
@@ -39,7 +46,7 @@ float Percentile(std::vector<float> v, float p) {
   return ms;
 }
 
-int Run(float seconds) {
+int Run(float seconds, float skip) {
   const auto data = std::filesystem::temp_directory_path() / ("creakwood-window-frames-" + std::to_string(::getpid()));
   PlayOptions o;
   o.scene = "game";
@@ -54,8 +61,9 @@ int Run(float seconds) {
   {
     WindowApp app(o);
     app.Start(std::cout, std::cerr);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < static_cast<int>(skip * 60); ++i)
       if (!app.Frame()) break;
+    CALLGRIND_START_INSTRUMENTATION;
     const auto ms = MeasuredWindowFrames(app, static_cast<int>(seconds * 60));
     code = app.Finish();
     std::printf("chapter 1 at %d x %d: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms over %zu frames\n",
@@ -70,8 +78,9 @@ int Run(float seconds) {
 
 int main(int argc, char** argv) {
   const float seconds = argc > 1 ? std::strtof(argv[1], nullptr) : 20.0f;
+  const float skip = argc > 2 ? std::strtof(argv[2], nullptr) : 1.0f;
   try {
-    return cw::bench::Run(seconds > 0 ? seconds : 20.0f);
+    return cw::bench::Run(seconds > 0 ? seconds : 20.0f, skip >= 0 && skip < 600 ? skip : 1.0f);
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return cw::kExitBadArguments;
