@@ -22,7 +22,7 @@ layout(location = 1) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec4 vColor;
+flat out vec4 vColor;  // a shape is one colour: nothing to interpolate
 invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -56,7 +56,7 @@ void main() { fragColor = vec4(0.0); }
 // software rasteriser runs a loop bounded by a uniform to its longest length for every pixel.
 const char* kLitFragmentShader = R"(
 in vec3 vWorld;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform vec4 uTint;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
@@ -104,7 +104,7 @@ void main() {
 // Edges and what glows: its own colour, fogged.
 const char* kPlainFragmentShader = R"(
 in vec3 vWorld;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform vec4 uTint;
 uniform vec3 uEye;
 uniform vec4 uFog;
