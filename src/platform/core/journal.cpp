@@ -5,10 +5,12 @@ namespace cw {
 namespace {
 // Room for a long session's events before the store first grows.
 constexpr std::size_t kReservedEvents = 4096;
+constexpr std::size_t kReservedTexts = 1024;
 }  // namespace
 
 Journal::Journal() {
   entries_.reserve(kReservedEvents);
+  texts_.reserve(kReservedTexts);
   fields_.reserve(kReservedEvents * 3);
 }
 

@@ -61,6 +61,9 @@ class Journal {
   void Record(const std::string& kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
   // The same event from compact fields, in the order given.
   void RecordFields(std::string_view kind, std::initializer_list<Field> fields);
+  // Keeps a text a later record will carry, so recording it then takes no heap (a pooled
+  // instance's name and resource, an animator's flags).
+  void Keep(std::string_view text) { Intern(text); }
   const std::vector<nlohmann::ordered_json>& events() const;
   std::vector<nlohmann::ordered_json> OfKind(std::string_view kind) const;
   void Clear();

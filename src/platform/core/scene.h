@@ -19,7 +19,11 @@ namespace cw {
 
 class Engine;
 class Journal;
+class Resources;
 class Services;
+struct Template;
+struct InstanceSlot;
+class BlockCache;
 
 class Scene {
  public:
@@ -64,6 +68,16 @@ class Scene {
   // Marks the object and its children; they go at the end of the frame.
   void Destroy(GameObject& object);
 
+  // Spare instances of a template kept out of the scene (no finds, no dump, no hash see them), so
+  // instantiating it during play takes one instead of building it, and its destroy puts it back.
+  // Only a template of one object whose components can be rewound (ComponentType::rewind) and
+  // read again from plain data is kept; false for any other. Building the spares leaves the
+  // scene as it was: the creation order, the epochs and the moved list are restored.
+  bool KeepSpares(const Template& resource, Resources& resources, int count);
+  // A spare made as the template builds it, in the scene with fresh creation numbers, not yet
+  // awake; nullptr when none rests.
+  GameObject* TakeSpare(const Template& resource);
+
   // Bumped on any change of any transform.
   std::uint64_t transformEpoch() const { return transformEpoch_; }
   // Bumped whenever an object changes parent.
@@ -88,6 +102,7 @@ class Scene {
   friend class Component;
   friend class Transform;
   friend struct SceneTestAccess;
+  friend struct InstanceSlot;
 
   // The frame's phases, each walking only the components whose type overrides its hook.
   enum Phase { kFixedUpdate, kUpdate, kOnGUI, kPhaseCount };
@@ -142,7 +157,7 @@ class Scene {
   }
   // Components waiting for Start: active, enabled and not yet started, in execution order, then
   // creation order.
-  std::vector<Component*> TakePendingStarts();
+  const std::vector<Component*>& TakePendingStarts();  // valid until the next call
 
   void Register(Component& c);
   void Enabled(Component& c);   // became active and enabled
@@ -156,6 +171,8 @@ class Scene {
   void UnindexTag(GameObject& o);
   void MarkDestroyed(GameObject& o);
   void Remove(GameObject& root);
+  void Park(GameObject& o);  // a pooled object out of the objects and the indexes, its nodes kept
+  static bool ReadTemplate(GameObject& o, const nlohmann::json& desc);
 
   Engine& engine_;
   Services& services_;
@@ -168,6 +185,10 @@ class Scene {
   std::uint64_t hierarchyEpoch_ = 1;
   // Two buffers swapped on each drain, so steady frames allocate nothing.
   std::vector<std::weak_ptr<GameObject>> moved_, draining_;
+  // Before the objects, so the objects go first and hand pooled ones back to their slots.
+  std::shared_ptr<BlockCache> blocks_;
+  std::vector<std::unique_ptr<InstanceSlot>> slots_;
+  InstanceSlot* building_ = nullptr;  // the slot whose spare is being built
   std::map<std::uint64_t, std::shared_ptr<GameObject>> objects_;  // by creation order
   ObjectIndex byName_;
   ObjectIndex byTag_;
@@ -178,7 +199,10 @@ class Scene {
   };
   Walk walk_;
   std::vector<Component*> pendingStarts_;
+  std::vector<Component*> startsTaken_;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> flushing_;
+  std::vector<GameObject*> removing_;
 };
 
 template <class T>
