@@ -139,17 +139,14 @@ struct ClosestRay {
     for (int k = 0; k < 3; ++k) inverse[k] = d[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[k];
   }
   // Where the segment enters the box, as a fraction of it; false when it misses the box or enters
-  // it only past `limit`.
-  bool Enters(const btVector3& lo, const btVector3& hi, float limit, float& enter) const {
-    float t0 = 0, t1 = limit;
-    for (int k = 0; k < 3; ++k) {
-      float a = (lo[k] - from[k]) * inverse[k], b = (hi[k] - from[k]) * inverse[k];
-      if (a > b) std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-    }
-    enter = t0;
-    return t0 <= t1;
+  // it only past `limit`. The three slabs at once, in Bullet's vector type.
+  bool Enters(const btDbvtVolume& box, float limit, float& enter) const {
+    const btVector3 a = (box.Mins() - from) * inverse, b = (box.Maxs() - from) * inverse;
+    btVector3 near = a, far = a;
+    near.setMin(b);
+    far.setMax(b);
+    enter = std::max(std::max(near.x(), near.y()), std::max(near.z(), 0.0f));
+    return enter <= std::min(std::min(far.x(), far.y()), std::min(far.z(), limit));
   }
   // Nothing inside a node's bounds can be hit before the segment enters them; the margin covers
   // rounding in the closest hit of a shape Bullet tests.
@@ -166,8 +163,8 @@ struct ClosestRay {
         float a, b;
         const btDbvtNode* n0 = e.node->childs[0];
         const btDbvtNode* n1 = e.node->childs[1];
-        const bool in0 = Enters(n0->volume.Mins(), n0->volume.Maxs(), Limit(), a);
-        const bool in1 = Enters(n1->volume.Mins(), n1->volume.Maxs(), Limit(), b);
+        const bool in0 = Enters(n0->volume, Limit(), a);
+        const bool in1 = Enters(n1->volume, Limit(), b);
         if (in0 && in1 && b < a) {
           std::swap(n0, n1);
           std::swap(a, b);
@@ -182,7 +179,7 @@ struct ClosestRay {
   }
   void Push(const btDbvtNode* root) {
     float enter;
-    if (root && Enters(root->volume.Mins(), root->volume.Maxs(), Limit(), enter)) {
+    if (root && Enters(root->volume, Limit(), enter)) {
       // Of the two roots, the nearer is walked first.
       if (!stack.empty() && stack.back().enter < enter) {
         stack.insert(stack.end() - 1, {root, enter});
