@@ -181,12 +181,10 @@ void Scene::Enabled(Component& c) {
       PhaseList& list = phases_[p];
       // The common case, a component newer than all: at the end.
       if (list.keys.empty() || list.keys.back() < key) {
-        const bool walking = walk_.list == &list;
-        const auto walkAt = walking ? walk_.at - list.components.data() : 0;
+        // Behind every walk's place, so no walk's place moves.
         list.components.push_back(&c);
         list.keys.push_back(key);
         ++list.version;
-        if (walking) walk_.at = list.components.data() + walkAt;
         continue;
       }
       const std::size_t at = Seat(list, c);
@@ -197,19 +195,25 @@ void Scene::Enabled(Component& c) {
         }
         continue;
       }
-      // The walk's position as an index, across the insert; joined before it, its entry moves one on.
-      const bool walking = walk_.list == &list;
-      std::size_t walkAt = walking ? static_cast<std::size_t>(walk_.at - list.components.data()) : 0;
-      if (walking && at <= walkAt) ++walkAt;
       list.components.insert(list.components.begin() + static_cast<std::ptrdiff_t>(at), &c);
       list.keys.insert(list.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
       ++list.version;
-      if (walking) walk_.at = list.components.data() + walkAt;
+      if (list.walks) list.insertedAt.push_back(at);
     }
   } else if (!c.startQueued_) {
     c.startQueued_ = true;
     pendingStarts_.push_back(&c);
   }
+}
+
+// An insert at or before the entry being called moves that entry one on.
+Component* const* Scene::Rewalk(WalkOf& walk, Component* const* at) {
+  PhaseList& list = walk.list;
+  auto i = static_cast<std::size_t>(at - walk.start);
+  for (; walk.seen < list.insertedAt.size(); ++walk.seen)
+    if (list.insertedAt[walk.seen] <= i) ++i;
+  walk.start = list.components.data();
+  return walk.start + i;
 }
 
 void Scene::Disabled(Component& c) {

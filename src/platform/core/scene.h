@@ -110,14 +110,18 @@ class Scene {
     bool operator()(const Component* a, const Component* b) const;
   };
   // A phase's components in execution order, then creation order: a flat array a walk steps
-  // through by index. One that leaves is a hole (its key kept, so finds still bisect) until the
-  // frame's end compacts the list; one that comes back before then fills its own hole.
+  // through. One that leaves is a hole (its key kept, so finds still bisect) until the frame's end
+  // compacts the list; one that comes back before then fills its own hole.
   using PhaseKey = std::pair<int, std::uint64_t>;  // execution order, creation order
   struct PhaseList {
     std::vector<Component*> components;  // nullptr: left
     std::vector<PhaseKey> keys;
     std::size_t holes = 0;
     std::uint64_t version = 0;  // bumped when entries are added (the array may move)
+    int walks = 0;              // walks of this list under way
+    // Where entries were inserted while a walk was under way, in order: a walk that sees the
+    // version move replays them to find its place again, so no step stores its position.
+    std::vector<std::size_t> insertedAt;
   };
   struct ByCreation {
     bool operator()(const GameObject* a, const GameObject* b) const { return a->sequence() < b->sequence(); }
@@ -134,27 +138,37 @@ class Scene {
   // Only components that are active and enabled are in a list.
   template <class F>
   void ForEachInPhase(Phase phase, F&& f) {
-    // Indexes, not iterators: components that join during the walk may grow the array.
-    const Walk outer = walk_;
     PhaseList& list = phases_[phase];
-    walk_.list = &list;
-    walk_.at = list.components.data();
+    WalkOf walk(list);
     std::uint64_t version = list.version;
     Component* const* at = list.components.data();
     Component* const* end = at + list.components.size();
     for (; at < end; ++at) {
-      Component* c = *at;
-      if (!c) continue;
-      walk_.at = at;
-      f(*c);
-      if (list.version != version) {  // joined: Enabled moved walk_.at to this entry's new place
-        version = list.version;
-        at = walk_.at;
-        end = list.components.data() + list.components.size();
+      if (Component* c = *at) {
+        f(*c);
+        // Joined: the array may have moved and the entry being called moved on.
+        if (list.version != version) [[unlikely]] {
+          at = Rewalk(walk, at);
+          end = list.components.data() + list.components.size();
+          version = list.version;
+        }
       }
     }
-    walk_ = outer;
   }
+  // A walk under way of one list: where its array was and the inserts it has accounted for.
+  struct WalkOf {
+    explicit WalkOf(PhaseList& l) : list(l), start(l.components.data()), seen(l.insertedAt.size()) { ++l.walks; }
+    ~WalkOf() {
+      if (--list.walks == 0) list.insertedAt.clear();
+    }
+    WalkOf(const WalkOf&) = delete;
+    WalkOf& operator=(const WalkOf&) = delete;
+    PhaseList& list;
+    Component* const* start;  // the array as the walk last saw it
+    std::size_t seen;
+  };
+  // The walk's place again after entries joined: where the entry just called (`at`) is now.
+  static Component* const* Rewalk(WalkOf& walk, Component* const* at);
   // Components waiting for Start: active, enabled and not yet started, in execution order, then
   // creation order.
   const std::vector<Component*>& TakePendingStarts();  // valid until the next call
@@ -193,11 +207,6 @@ class Scene {
   ObjectIndex byName_;
   ObjectIndex byTag_;
   PhaseList phases_[kPhaseCount];
-  struct Walk {
-    PhaseList* list = nullptr;  // the phase being walked, if any
-    Component* const* at = nullptr;  // the entry being called
-  };
-  Walk walk_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startsTaken_;
   std::vector<GameObject*> destroyQueue_;

@@ -258,6 +258,12 @@ class StepWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> movers_;  // everything but sleeping statics
 };
 
+// A broad-phase tree node a ray walk has still to visit, with where the ray enters its bounds.
+struct RayStackEntry {
+  const btDbvtNode* node;
+  float enter;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Services& s) : services(s) {}
   ~Impl();
@@ -327,7 +333,8 @@ struct PhysicsWorld::Impl {
   Services& services;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::vector<RayStackEntry> rayStack;  // the ray walk's nodes to visit, kept between casts
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<StepWorld> world;
 

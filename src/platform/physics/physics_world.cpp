@@ -226,6 +226,8 @@ void PhysicsWorld::Impl::Create() {
   world->setGravity(ToBt(gravity));
   // Statics are bounded when added and when moved, not every step.
   world->setForceUpdateAllAabbs(false);
+  // Room for a ray walk's pending nodes (a tree's depth and one), so a ray takes no heap mid-game.
+  rayStack.reserve(128);
   // Room for a capsule's hits of a move, so the first wall met in play takes no heap.
   for (auto& buffer : moveHits) buffer.reserve(kMoveHitsReserved);
   hits.reserve(kMoveHitsReserved);
