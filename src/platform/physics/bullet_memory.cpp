@@ -7,15 +7,19 @@
 // The lists are per thread (each engine runs on one) and capped, so a scene's teardown returns its
 // bulk to the heap. Installed before main, ahead of any block Bullet could take.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
-#include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
 
 namespace cw {
 namespace {
 
-constexpr std::size_t kHeader = 16;       // keeps the block's 16-byte alignment; holds its class
+constexpr std::size_t kHeader = 16;       // keeps the block's 16-byte alignment; holds a mark and the class
+// Marks the blocks taken here: one Bullet took from the heap before the lists were installed goes
+// straight back to it.
+constexpr std::uint64_t kMark = 0x63776d656d6c7374;
 constexpr int kClasses = 10;              // 16 B to 8 KB in powers of two
 constexpr std::size_t kKeptBytes = 256 * 1024;  // per class and thread
 constexpr unsigned char kLarge = 0xff;    // beyond the classes: straight to the heap and back
@@ -60,6 +64,11 @@ FreeLists::~FreeLists() {
     }
 }
 
+void Stamp(unsigned char* raw, int c) {
+  std::memcpy(raw, &kMark, sizeof kMark);
+  raw[sizeof kMark] = static_cast<unsigned char>(c);
+}
+
 int ClassOf(std::size_t size) {
   std::size_t capacity = 16;
   for (int c = 0; c < kClasses; ++c, capacity *= 2)
@@ -78,15 +87,21 @@ void* Take(std::size_t size) {
   }
   const std::size_t bytes = kHeader + (c == kLarge ? size : CapacityOf(c));
   auto* raw = static_cast<unsigned char*>(std::malloc(bytes));
-  if (!raw) throw std::bad_alloc();
-  raw[0] = static_cast<unsigned char>(c);
+  if (!raw) return nullptr;  // as Bullet's own allocator answers
+  Stamp(raw, c);
   return raw + kHeader;
 }
 
 void Give(void* p) {
   if (!p) return;
   auto* raw = static_cast<unsigned char*>(p) - kHeader;
-  const int c = raw[0];
+  std::uint64_t mark = 0;
+  std::memcpy(&mark, raw, sizeof mark);
+  if (mark != kMark) {
+    std::free(p);
+    return;
+  }
+  const int c = raw[sizeof mark];
   if (c == kLarge || state != Lists::kAlive || lists.count[c] * CapacityOf(c) >= kKeptBytes) {
     std::free(raw);
     return;
@@ -110,7 +125,7 @@ void TopUpBulletMemory() {
     while (lists.count[c] < kSeeded) {
       auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + CapacityOf(c)));
       if (!raw) return;
-      raw[0] = static_cast<unsigned char>(c);
+      Stamp(raw, c);
       auto* b = reinterpret_cast<Block*>(raw + kHeader);
       b->next = lists.head[c];
       lists.head[c] = b;
