@@ -48,7 +48,7 @@ void Journal::Record(const std::string& kind, nlohmann::ordered_json fields) {
 void Journal::RecordFields(std::string_view kind, std::initializer_list<Field> fields) {
   Entry entry = Stamp(kind);
   for (const Field& f : fields) {
-    StoredField stored{f.key_, f.type_, 0, {f.number_[0], f.number_[1], f.number_[2]}};
+    StoredField stored{f.key_, f.type_, 0, {f.number_[0], f.number_[1], f.number_[2]}, f.whole_};
     if (f.type_ == Field::kText) stored.text = Intern(f.text_);
     fields_.push_back(stored);
   }
@@ -78,6 +78,7 @@ nlohmann::ordered_json Journal::Materialize(const Entry& entry) const {
       case Field::kBool: e[f.key] = f.number[0] != 0; break;
       case Field::kNumber: e[f.key] = f.number[0]; break;
       case Field::kPoint: e[f.key] = {f.number[0], f.number[1], f.number[2]}; break;
+      case Field::kWhole: e[f.key] = f.whole; break;
     }
   }
   return e;
