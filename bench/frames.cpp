@@ -7,6 +7,7 @@
 // bench/callgrind.sh does both and prints instructions per frame. Scenes: level, level-noprops, demo, calls and
 // calls-none (10,000 components with an empty Update, or none), grannies:N and chase:N (the level
 // with N grannies patrolling unseen, or chasing), or a scene file.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,10 +53,14 @@ int main(int argc, char** argv) {
   }
   run->Frames(warmup);
   const auto before = cw::test::AllocationCount();
+  const auto t0 = std::chrono::steady_clock::now();
   MeasuredFrames(*run, frames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const auto allocations = cw::test::AllocationCount() - before;
-  std::printf("%s: loaded in %.2f ms; %d frames, %.3f allocations a frame\n", scene.c_str(), run->loadSeconds() * 1e3,
-              frames, frames > 0 ? static_cast<double>(allocations) / frames : 0.0);
+  // The time is of these same frames (under callgrind, of the emulation).
+  std::printf("%s: loaded in %.2f ms; %d frames, %.2f us and %.3f allocations a frame\n", scene.c_str(),
+              run->loadSeconds() * 1e3, frames, frames > 0 ? seconds * 1e6 / frames : 0.0,
+              frames > 0 ? static_cast<double>(allocations) / frames : 0.0);
   // Where the walk ended: the same figures before and after an optimisation mean the same behaviour.
   if (cw::GameObject* player = run->driver().engine().Find("FPSController")) {
     const cw::Vec3 p = player->transform().position();

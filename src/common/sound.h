@@ -3,13 +3,14 @@
 // plays by itself, then removes itself. Where a Part gives a place, the sound is created there.
 
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 
 namespace cw {
 
 // nullptr when there is no such template; the game goes on silently.
-GameObject* PlaySound(Engine& engine, const std::string& path);
-GameObject* PlaySound(Engine& engine, const std::string& path, Vec3 position);
+GameObject* PlaySound(Engine& engine, std::string_view path);
+GameObject* PlaySound(Engine& engine, std::string_view path, Vec3 position);
 
 }  // namespace cw

@@ -65,13 +65,13 @@ void Pursuer::TakeOwnParts() {
   PreloadCatchSounds();
 }
 
-// The catch's sounds are read from their templates now, not at the first catch. A broken one is
-// left to fail where it is played, as it always has.
+// The catch's sounds are built now, one of each kept ready out of the scene, not at the catch. A
+// broken one is left to fail where it is played, as it always has.
 void Pursuer::PreloadCatchSounds() {
   auto load = [this](const char* path) {
     if (!path) return;
     try {
-      engine().LoadResource(path);
+      engine().KeepInstances(path, 1);
     } catch (const LoadError&) {
     }
   };

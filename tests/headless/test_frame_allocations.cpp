@@ -22,5 +22,24 @@ TEST(FrameAllocations, TheDemoSettlesIntoFramesThatAllocateNothing) {
   EXPECT_EQ(AllocationCount() - before, 0u);
 }
 
+// With her, catch after catch: the sounds kept ready, the catch camera's body built again from
+// memory Bullet gave back, the log lines kept once. Left out: the advert shown once after the first
+// catch (the SDK stand-in journals its events as JSON; it shows once a load).
+TEST(FrameAllocations, TheDemosGrannyCatchesAgainAndAgainWithoutTheHeap) {
+  if (!CountingAllocations()) GTEST_SKIP() << "sanitizer builds keep their own allocator";
+  Harness h;
+  h.SceneNamed("demo");
+  h.Frames(300);
+  std::uint64_t before = AllocationCount();
+  h.Frames(400);  // her first catch at frame 552, its sounds going by 673
+  EXPECT_EQ(AllocationCount() - before, 0u) << "the first catch";
+  h.Frames(300);  // the advert, shown once
+  before = AllocationCount();
+  h.Frames(700);  // the respawn, the next catch at frame 1348 and its respawn
+  EXPECT_EQ(AllocationCount() - before, 0u) << "the next catch";
+  EXPECT_EQ(h.Count("instantiate", "resource", "sound/kickSound"), 2);
+  EXPECT_EQ(VariblesGlobal::Death, 2);
+}
+
 }  // namespace
 }  // namespace cw::test

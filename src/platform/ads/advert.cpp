@@ -97,10 +97,14 @@ Advert::~Advert() {
   std::erase(Live(), this);
 }
 
-void Advert::Journal(const std::string& what, const std::string& detail) {
-  nlohmann::ordered_json fields = {{"format", AdFormatName(format_)}, {"handle", handle_}, {"event", what}};
-  if (!detail.empty()) fields["detail"] = detail;
-  services_.journal.Record("ad", std::move(fields));
+// Compact records: an advert's events take no heap once their texts are kept.
+void Advert::Journal(std::string_view what, std::string_view detail) {
+  auto& journal = services_.journal;
+  const cw::Journal::Whole handle{handle_};
+  if (detail.empty())
+    journal.RecordFields("ad", {{"format", AdFormatName(format_)}, {"handle", handle}, {"event", what}});
+  else
+    journal.RecordFields("ad", {{"format", AdFormatName(format_)}, {"handle", handle}, {"event", what}, {"detail", detail}});
 }
 
 float Advert::SettingSeconds(const char* key, float fallback) const {
@@ -174,6 +178,8 @@ void Advert::Destroy() {
 void Advert::Poll(AdClock now) {
   if (state_ == State::Destroyed || pending_.empty()) return;
   std::vector<AdEvent> due;
+  due.swap(due_);  // the last poll's room
+  due.clear();
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (now.frame >= it->notBeforeFrame && now.time + 1e-6f >= it->notBefore) {
       due.push_back(std::move(it->event));
@@ -194,6 +200,8 @@ void Advert::Poll(AdClock now) {
     if (onEvent) onEvent(e);
     if (!*alive || state_ == State::Destroyed) return;  // the handler let go of this advert
   }
+  due.clear();
+  due_.swap(due);
 }
 
 }  // namespace cw

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cw {
@@ -114,7 +115,7 @@ class Advert {
     std::int64_t notBeforeFrame;
     float notBefore;
   };
-  void Journal(const std::string& what, const std::string& detail = "");
+  void Journal(std::string_view what, std::string_view detail = {});
   void Queue(AdEventKind kind, std::string message, AdClock after, float delay);
   float SettingSeconds(const char* key, float fallback) const;
 
@@ -125,6 +126,7 @@ class Advert {
   State state_ = State::Idle;
   float shownAt_ = 0;
   std::vector<Pending> pending_;
+  std::vector<AdEvent> due_;  // Poll's list, kept for its room
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

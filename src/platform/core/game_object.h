@@ -15,6 +15,7 @@
 namespace cw {
 
 class Scene;
+struct InstanceSlot;
 
 class Transform {
  public:
@@ -174,6 +175,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::uint64_t nextChildKey_ = 0;
   std::uint64_t childKey_ = 0;  // this object's key among its parent's children
   std::vector<std::unique_ptr<Component>> components_;
+  InstanceSlot* slot_ = nullptr;  // the pool that keeps this object between uses, if any
 };
 
 template <class T>

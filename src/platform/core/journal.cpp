@@ -5,10 +5,12 @@ namespace cw {
 namespace {
 // Room for a long session's events before the store first grows.
 constexpr std::size_t kReservedEvents = 4096;
+constexpr std::size_t kReservedTexts = 1024;
 }  // namespace
 
 Journal::Journal() {
   entries_.reserve(kReservedEvents);
+  texts_.reserve(kReservedTexts);
   fields_.reserve(kReservedEvents * 3);
 }
 
@@ -46,7 +48,7 @@ void Journal::Record(const std::string& kind, nlohmann::ordered_json fields) {
 void Journal::RecordFields(std::string_view kind, std::initializer_list<Field> fields) {
   Entry entry = Stamp(kind);
   for (const Field& f : fields) {
-    StoredField stored{f.key_, f.type_, 0, {f.number_[0], f.number_[1], f.number_[2]}};
+    StoredField stored{f.key_, f.type_, 0, {f.number_[0], f.number_[1], f.number_[2]}, f.whole_};
     if (f.type_ == Field::kText) stored.text = Intern(f.text_);
     fields_.push_back(stored);
   }
@@ -76,6 +78,7 @@ nlohmann::ordered_json Journal::Materialize(const Entry& entry) const {
       case Field::kBool: e[f.key] = f.number[0] != 0; break;
       case Field::kNumber: e[f.key] = f.number[0]; break;
       case Field::kPoint: e[f.key] = {f.number[0], f.number[1], f.number[2]}; break;
+      case Field::kWhole: e[f.key] = f.whole; break;
     }
   }
   return e;

@@ -32,6 +32,10 @@ class Journal {
   // One field of a compact record. Keys are string literals; texts are kept once however often they
   // recur, numbers and points by value, so events the frame raises (footsteps, animator flags) are
   // recorded without touching the heap and become JSON only when read or written.
+  // A whole number, written without a fraction ("handle": 1).
+  struct Whole {
+    std::int64_t value;
+  };
   class Field {
    public:
     Field(const char* key, std::string_view text) : key_(key), type_(kText), text_(text) {}
@@ -39,17 +43,19 @@ class Journal {
     Field(const char* key, const std::string& text) : Field(key, std::string_view(text)) {}
     Field(const char* key, bool value) : key_(key), type_(kBool), number_{value ? 1.0 : 0.0} {}
     Field(const char* key, double value) : key_(key), type_(kNumber), number_{value} {}
+    Field(const char* key, Whole value) : key_(key), type_(kWhole), whole_(value.value) {}
     // Kept as its shortest decimal form, like every position the journal shows.
     Field(const char* key, Vec3 point)
         : key_(key), type_(kPoint), number_{ShortestDouble(point.x), ShortestDouble(point.y), ShortestDouble(point.z)} {}
 
    private:
     friend class Journal;
-    enum Type : std::uint8_t { kText, kBool, kNumber, kPoint };
+    enum Type : std::uint8_t { kText, kBool, kNumber, kPoint, kWhole };
     const char* key_;
     Type type_;
     std::string_view text_;
     double number_[3] = {};
+    std::int64_t whole_ = 0;
   };
 
   Journal();
@@ -61,6 +67,9 @@ class Journal {
   void Record(const std::string& kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
   // The same event from compact fields, in the order given.
   void RecordFields(std::string_view kind, std::initializer_list<Field> fields);
+  // Keeps a text a later record will carry, so recording it then takes no heap (a pooled
+  // instance's name and resource, an animator's flags).
+  void Keep(std::string_view text) { Intern(text); }
   const std::vector<nlohmann::ordered_json>& events() const;
   std::vector<nlohmann::ordered_json> OfKind(std::string_view kind) const;
   void Clear();
@@ -73,6 +82,7 @@ class Journal {
     Field::Type type;
     std::uint32_t text;
     double number[3];
+    std::int64_t whole;
   };
   struct Entry {
     std::int64_t frame;

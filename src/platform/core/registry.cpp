@@ -101,7 +101,7 @@ void FieldCodec<float>::Read(const nlohmann::json& j, float& out, BuildContext&)
 
 void FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, BuildContext&) {
   if (!j.is_string()) throw FieldError("expected a string, got " + std::string(j.type_name()));
-  out = j.get<std::string>();
+  out.assign(j.get_ref<const std::string&>());  // into the text's own room: a pooled instance reads it again
 }
 
 void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& out, BuildContext&) { out = ReadVector<2>(j); }

@@ -79,6 +79,9 @@ struct ComponentType {
   bool steersObject = false;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  // Puts a used component back as its constructor left it, so a pooled instance can be used again
+  // (a class opts in with a `Rewind()` member); empty for types that cannot be pooled.
+  std::function<void(Component&)> rewind;
   std::map<std::string, FieldInfo, std::less<>> fields;  // settable from scene data
   std::map<std::string, FieldInfo, std::less<>> state;   // public state that is only read
   std::map<std::string, std::function<void(Component&)>, std::less<>> operations;
@@ -362,6 +365,7 @@ class Registry {
     type.cppType = typeid(T);
     type.hooks = OverriddenHooks<T>();
     type.create = [] { return std::make_unique<T>(); };
+    if constexpr (requires(T& t) { t.Rewind(); }) type.rewind = [](Component& c) { static_cast<T&>(c).Rewind(); };
     byCpp_.insert_or_assign(std::type_index(typeid(T)), &type);
     return TypeBuilder<T>(type);
   }

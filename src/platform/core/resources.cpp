@@ -90,9 +90,11 @@ std::filesystem::path FindAssetsDir() {
                   looked);
 }
 
-const Template* Resources::Load(const std::string& path) {
-  if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
-  if (missing_.count(path)) return nullptr;
+const Template* Resources::Load(std::string_view name) {
+  // A name already met is found without making a string of it: instantiating during play takes no heap.
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second.get();
+  if (missing_.count(name)) return nullptr;
+  const std::string path(name);
   // Resource paths are names inside the resources folder, never a way out of it.
   if (path.empty() || path.find("..") != std::string::npos || path.front() == '/' ||
       path.find('\\') != std::string::npos) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,7 @@ class Resources {
  public:
   explicit Resources(std::filesystem::path dir) : dir_(std::move(dir)) {}
   // nullptr when there is no such file; LoadError when the file is broken.
-  const Template* Load(const std::string& path);
+  const Template* Load(std::string_view path);
   const std::filesystem::path& directory() const { return dir_; }
 
  private:

@@ -19,7 +19,11 @@ namespace cw {
 
 class Engine;
 class Journal;
+class Resources;
 class Services;
+struct Template;
+struct InstanceSlot;
+class BlockCache;
 
 class Scene {
  public:
@@ -64,6 +68,16 @@ class Scene {
   // Marks the object and its children; they go at the end of the frame.
   void Destroy(GameObject& object);
 
+  // Spare instances of a template kept out of the scene (no finds, no dump, no hash see them), so
+  // instantiating it during play takes one instead of building it, and its destroy puts it back.
+  // Only a template of one object whose components can be rewound (ComponentType::rewind) and
+  // read again from plain data is kept; false for any other. Building the spares leaves the
+  // scene as it was: the creation order, the epochs and the moved list are restored.
+  bool KeepSpares(const Template& resource, Resources& resources, int count);
+  // A spare made as the template builds it, in the scene with fresh creation numbers, not yet
+  // awake; nullptr when none rests.
+  GameObject* TakeSpare(const Template& resource);
+
   // Bumped on any change of any transform.
   std::uint64_t transformEpoch() const { return transformEpoch_; }
   // Bumped whenever an object changes parent.
@@ -88,6 +102,7 @@ class Scene {
   friend class Component;
   friend class Transform;
   friend struct SceneTestAccess;
+  friend struct InstanceSlot;
 
   // The frame's phases, each walking only the components whose type overrides its hook.
   enum Phase { kFixedUpdate, kUpdate, kOnGUI, kPhaseCount };
@@ -95,14 +110,18 @@ class Scene {
     bool operator()(const Component* a, const Component* b) const;
   };
   // A phase's components in execution order, then creation order: a flat array a walk steps
-  // through by index. One that leaves is a hole (its key kept, so finds still bisect) until the
-  // frame's end compacts the list; one that comes back before then fills its own hole.
+  // through. One that leaves is a hole (its key kept, so finds still bisect) until the frame's end
+  // compacts the list; one that comes back before then fills its own hole.
   using PhaseKey = std::pair<int, std::uint64_t>;  // execution order, creation order
   struct PhaseList {
     std::vector<Component*> components;  // nullptr: left
     std::vector<PhaseKey> keys;
     std::size_t holes = 0;
     std::uint64_t version = 0;  // bumped when entries are added (the array may move)
+    int walks = 0;              // walks of this list under way
+    // Where entries were inserted while a walk was under way, in order: a walk that sees the
+    // version move replays them to find its place again, so no step stores its position.
+    std::vector<std::size_t> insertedAt;
   };
   struct ByCreation {
     bool operator()(const GameObject* a, const GameObject* b) const { return a->sequence() < b->sequence(); }
@@ -119,30 +138,40 @@ class Scene {
   // Only components that are active and enabled are in a list.
   template <class F>
   void ForEachInPhase(Phase phase, F&& f) {
-    // Indexes, not iterators: components that join during the walk may grow the array.
-    const Walk outer = walk_;
     PhaseList& list = phases_[phase];
-    walk_.list = &list;
-    walk_.at = list.components.data();
+    WalkOf walk(list);
     std::uint64_t version = list.version;
     Component* const* at = list.components.data();
     Component* const* end = at + list.components.size();
     for (; at < end; ++at) {
-      Component* c = *at;
-      if (!c) continue;
-      walk_.at = at;
-      f(*c);
-      if (list.version != version) {  // joined: Enabled moved walk_.at to this entry's new place
-        version = list.version;
-        at = walk_.at;
-        end = list.components.data() + list.components.size();
+      if (Component* c = *at) {
+        f(*c);
+        // Joined: the array may have moved and the entry being called moved on.
+        if (list.version != version) [[unlikely]] {
+          at = Rewalk(walk, at);
+          end = list.components.data() + list.components.size();
+          version = list.version;
+        }
       }
     }
-    walk_ = outer;
   }
+  // A walk under way of one list: where its array was and the inserts it has accounted for.
+  struct WalkOf {
+    explicit WalkOf(PhaseList& l) : list(l), start(l.components.data()), seen(l.insertedAt.size()) { ++l.walks; }
+    ~WalkOf() {
+      if (--list.walks == 0) list.insertedAt.clear();
+    }
+    WalkOf(const WalkOf&) = delete;
+    WalkOf& operator=(const WalkOf&) = delete;
+    PhaseList& list;
+    Component* const* start;  // the array as the walk last saw it
+    std::size_t seen;
+  };
+  // The walk's place again after entries joined: where the entry just called (`at`) is now.
+  static Component* const* Rewalk(WalkOf& walk, Component* const* at);
   // Components waiting for Start: active, enabled and not yet started, in execution order, then
   // creation order.
-  std::vector<Component*> TakePendingStarts();
+  const std::vector<Component*>& TakePendingStarts();  // valid until the next call
 
   void Register(Component& c);
   void Enabled(Component& c);   // became active and enabled
@@ -156,6 +185,8 @@ class Scene {
   void UnindexTag(GameObject& o);
   void MarkDestroyed(GameObject& o);
   void Remove(GameObject& root);
+  void Park(GameObject& o);  // a pooled object out of the objects and the indexes, its nodes kept
+  static bool ReadTemplate(GameObject& o, const nlohmann::json& desc);
 
   Engine& engine_;
   Services& services_;
@@ -168,17 +199,19 @@ class Scene {
   std::uint64_t hierarchyEpoch_ = 1;
   // Two buffers swapped on each drain, so steady frames allocate nothing.
   std::vector<std::weak_ptr<GameObject>> moved_, draining_;
+  // Before the objects, so the objects go first and hand pooled ones back to their slots.
+  std::shared_ptr<BlockCache> blocks_;
+  std::vector<std::unique_ptr<InstanceSlot>> slots_;
+  InstanceSlot* building_ = nullptr;  // the slot whose spare is being built
   std::map<std::uint64_t, std::shared_ptr<GameObject>> objects_;  // by creation order
   ObjectIndex byName_;
   ObjectIndex byTag_;
   PhaseList phases_[kPhaseCount];
-  struct Walk {
-    PhaseList* list = nullptr;  // the phase being walked, if any
-    Component* const* at = nullptr;  // the entry being called
-  };
-  Walk walk_;
   std::vector<Component*> pendingStarts_;
+  std::vector<Component*> startsTaken_;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> flushing_;
+  std::vector<GameObject*> removing_;
 };
 
 template <class T>

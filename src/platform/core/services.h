@@ -5,6 +5,7 @@
 // carries it to its components.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,7 @@ class Services {
   virtual float time() const = 0;       // game clock at the start of this frame
   virtual float deltaTime() const = 0;  // this frame's time; the fixed step inside FixedUpdate
   virtual Journal& journal() = 0;
-  virtual void Log(const std::string& text) = 0;
+  virtual void Log(std::string_view text) = 0;
   virtual void Destroy(GameObject* object) = 0;  // at the end of the frame
   virtual bool hasScene() const = 0;
   virtual Scene& scene() = 0;

@@ -138,7 +138,7 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
   return scene_ ? scene_->FindAllWithTag(tag) : std::vector<GameObject*>{};
 }
 
-const Template* Engine::LoadResource(const std::string& path) { return resources_.Load(path); }
+const Template* Engine::LoadResource(std::string_view path) { return resources_.Load(path); }
 
 GameObject* Engine::Instantiate(const Template& resource) { return Build(resource, std::nullopt); }
 
@@ -146,27 +146,39 @@ GameObject* Engine::Instantiate(const Template& resource, Vec3 position, Quat ro
   return Build(resource, std::make_pair(position, rotation));
 }
 
-// Placement is set before Awake, so an instance wakes (and plays its sound) where it belongs.
-GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
-  if (!scene_) return nullptr;
-  SceneBuilder builder(*scene_, resources_);
-  builder.SetInstantiating();
-  GameObject& root = builder.Build(resource.root, nullptr, resource.file.string());
-  root.resourcePath_ = resource.path;
-  if (placement) {
-    root.transform().SetPosition(placement->first);
-    root.transform().SetRotation(placement->second);
-  }
-  builder.Finish();
-  journal_.Record("instantiate", {{"resource", resource.path}, {"name", root.name()}});
-  root.Awaken();
-  return &root;
+bool Engine::KeepInstances(const std::string& path, int count) {
+  const Template* t = LoadResource(path);
+  return t && scene_ && scene_->KeepSpares(*t, resources_, count);
 }
 
-GameObject* Engine::Instantiate(const std::string& path) {
+// Placement is set before Awake, so an instance wakes (and plays its sound) where it belongs. A
+// spare kept ready is the same instance a build makes.
+GameObject* Engine::Build(const Template& resource, std::optional<std::pair<Vec3, Quat>> placement) {
+  if (!scene_) return nullptr;
+  GameObject* root = scene_->TakeSpare(resource);
+  if (!root) {
+    SceneBuilder builder(*scene_, resources_);
+    builder.SetInstantiating();
+    root = &builder.Build(resource.root, nullptr, resource.file.string());
+    root->resourcePath_ = resource.path;
+    if (placement) {
+      root->transform().SetPosition(placement->first);
+      root->transform().SetRotation(placement->second);
+    }
+    builder.Finish();
+  } else if (placement) {
+    root->transform().SetPosition(placement->first);
+    root->transform().SetRotation(placement->second);
+  }
+  journal_.RecordFields("instantiate", {{"resource", resource.path}, {"name", root->name()}});
+  root->Awaken();
+  return root;
+}
+
+GameObject* Engine::Instantiate(std::string_view path) {
   const Template* t = LoadResource(path);
   if (!t) {
-    Log("no resource '" + path + "' to instantiate");
+    Log("no resource '" + std::string(path) + "' to instantiate");
     return nullptr;
   }
   return Instantiate(*t);
@@ -176,7 +188,8 @@ void Engine::Destroy(GameObject* object) {
   if (object && scene_ && &object->scene() == scene_.get()) scene_->Destroy(*object);
 }
 
-void Engine::Log(const std::string& text) { journal_.Record("log", {{"text", text}}); }
+// Compact: each text is kept once, so a line said again takes no heap.
+void Engine::Log(std::string_view text) { journal_.RecordFields("log", {{"text", text}}); }
 
 void Engine::RequestQuit(int code) {
   if (!quitCode_) quitCode_ = code;
@@ -187,7 +200,7 @@ void Engine::RequestQuit(int code) {
 void Engine::RunStarts() {
   // Components created by a Start (marks, panels) start in the same phase.
   for (int pass = 0; pass < 64; ++pass) {
-    auto pending = scene_->TakePendingStarts();
+    const auto& pending = scene_->TakePendingStarts();
     if (pending.empty()) return;
     for (Component* c : pending) {
       // An earlier Start may have disabled it; it queues again when enabled.

@@ -78,17 +78,22 @@ class Engine : public Services {
   GameObject* FindWithTag(std::string_view tag) const { return scene_ ? scene_->FindWithTag(tag) : nullptr; }
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   // Loads a template by resource path ("UI/infobox"); nullptr if there is none. Cached.
-  const Template* LoadResource(const std::string& path);
+  const Template* LoadResource(std::string_view path);
   GameObject* Instantiate(const Template& resource);
   GameObject* Instantiate(const Template& resource, Vec3 position, Quat rotation);
-  GameObject* Instantiate(const std::string& path);  // LoadResource + Instantiate; nullptr if missing
+  GameObject* Instantiate(std::string_view path);  // LoadResource + Instantiate; nullptr if missing
+  // Keeps `count` instances of a template ready out of the scene (Scene::KeepSpares), so that
+  // instantiating it during play takes no heap; its destroy puts the instance back. Loads the
+  // template (LoadError when it is broken); false when there is none or it cannot be pooled, and it
+  // then builds at each instantiation as before.
+  bool KeepInstances(const std::string& path, int count);
   void Destroy(GameObject* object) final;
   const Registry& registry() const { return registry_; }
 
   // --- Services --------------------------------------------------------------------------------
   Random& random() { return random_; }
   Journal& journal() final { return journal_; }
-  void Log(const std::string& text) final;
+  void Log(std::string_view text) final;
   Device& device() { return *device_; }
   Settings& settings() { return *settings_; }
   SaveStore& saveStore() { return *saveStore_; }

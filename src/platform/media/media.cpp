@@ -18,6 +18,18 @@ void AudioSource::PlayOneShot(const std::string& oneShot) {
   services().journal().RecordFields("sound", {{"resource", oneShot}, {"position", p}});
 }
 
+void AudioSource::Rewind() {
+  clip.clear();
+  volume = 1;
+  loop = false;
+  playOnAwake = false;
+  removeWhenDone = false;
+  clipLength = 1;
+  playing_ = false;
+  playedOnAwake_ = false;
+  playTime_ = 0;
+}
+
 void AudioSource::OnEnable() {
   if (playOnAwake && !playedOnAwake_) {
     playedOnAwake_ = true;
@@ -35,6 +47,14 @@ void AudioSource::Update() {
   }
   playing_ = false;
   if (removeWhenDone) services().Destroy(&gameObject());
+}
+
+// The flags it declares are journaled by name: kept now, setting one later takes no heap.
+void Animator::Awake() {
+  parameters_ = initial;
+  Journal& journal = services().journal();
+  journal.Keep(gameObject().name());
+  for (auto& [name, value] : initial) journal.Keep(name);
 }
 
 void Animator::SetBool(const std::string& name, bool value) {

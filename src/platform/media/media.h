@@ -27,6 +27,8 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void Update() override;
+  // As constructed, keeping the clip's room: sound templates are pooled.
+  void Rewind();
 
  private:
   bool playing_ = false;
@@ -42,7 +44,7 @@ class Animator : public Component {
   const std::map<std::string, bool>& parameters() const { return parameters_; }
   std::map<std::string, bool> initial;  // from data
 
-  void Awake() override { parameters_ = initial; }
+  void Awake() override;
 
  private:
   std::map<std::string, bool> parameters_;

@@ -40,8 +40,22 @@ class SlotList {
     items_[slot] = nullptr;  // for an owning pointer, the entry goes here
     ++holes_;
   }
+  // Removes the entry and hands it over: an owning pointer is not destroyed.
+  P Release(const decltype(&*std::declval<P&>()) p) {
+    const std::size_t slot = Slot(*p);
+    if (slot >= items_.size() || &*items_[slot] != p) return P{};
+    Slot(*p) = SIZE_MAX;
+    P out = std::move(items_[slot]);
+    items_[slot] = nullptr;
+    ++holes_;
+    return out;
+  }
+  void Reserve(std::size_t n) { items_.reserve(n); }
+  // Also when little room is left, so entries added later take the room of ones gone instead of
+  // growing the list (a body switched off and on again, catch after catch).
   void Squeeze() {
-    if (holes_ * 2 <= items_.size()) return;
+    constexpr std::size_t kRoom = 8;
+    if (holes_ == 0 || (holes_ * 2 <= items_.size() && items_.capacity() - items_.size() >= kRoom)) return;
     std::size_t n = 0;
     for (auto& p : items_)
       if (p) {
@@ -135,6 +149,8 @@ struct Actor {
 // sweeps.
 // A move's hits rarely reach this many; buffers of hits are made this big up front.
 inline constexpr std::size_t kMoveHitsReserved = 16;
+// Contacts, candidates and events of a step: room made up front.
+inline constexpr std::size_t kContactsReserved = 64;
 
 struct MoveMemo {
   std::uint64_t revision = 0, hierarchy = 0;
@@ -242,6 +258,12 @@ class StepWorld : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> movers_;  // everything but sleeping statics
 };
 
+// A broad-phase tree node a ray walk has still to visit, with where the ray enters its bounds.
+struct RayStackEntry {
+  const btDbvtNode* node;
+  float enter;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Services& s) : services(s) {}
   ~Impl();
@@ -311,7 +333,8 @@ struct PhysicsWorld::Impl {
   Services& services;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::vector<RayStackEntry> rayStack;  // the ray walk's nodes to visit, kept between casts
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<StepWorld> world;
 
@@ -325,8 +348,19 @@ struct PhysicsWorld::Impl {
   SlotList<Rigidbody*, BodySlot> bodies;               // in the world, registration order
   SlotList<Collider*, KnownColliderSlot> knownColliders;  // every collider holding state from this world
   SlotList<Rigidbody*, KnownBodySlot> knownBodies;
-  // Which actors an object places, so a moved object resyncs only its own.
+  // Which actors an object places, so a moved object resyncs only its own. An object's entry stays
+  // when its last actor goes (until the world is reset), so one that comes back takes no heap.
   std::unordered_map<const GameObject*, Actor*> placedBy;
+  // Actors that went, kept with their lists' room for the next (a body switched off and on).
+  std::vector<std::unique_ptr<Actor>> spareActors;
+  static constexpr std::size_t kSpareActors = 64;
+  // Made ready after the scene's first placement, with room for this many colliders each.
+  static constexpr std::size_t kReadyActors = 4, kReadyColliders = 4;
+  bool roomMade = false;
+  std::unique_ptr<Actor> NewActor();
+  // Scratch lists of AddBody and RemoveBody.
+  std::vector<GameObject*> subtreeScratch;
+  std::vector<Actor*> goneScratch;
   bool dirty = false;
   bool settingsRead = false;
   std::uint64_t syncedEpoch = 0;

@@ -95,6 +95,128 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   Collider* collider = nullptr;
 };
 
+// Where a ray enters a box, in the box's frame (a slab test); false when it misses or starts inside.
+bool RayIntoBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& at, float& fraction,
+                btVector3& normal) {
+  const btTransform inverse = at.inverse();
+  const btVector3 a = inverse * from, d = inverse * to - a;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  float enter = -1, leave = 1;
+  int axis = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12f) {
+      if (a[k] < -half[k] || a[k] > half[k]) return false;
+      continue;
+    }
+    float t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+    }
+    leave = std::min(leave, t1);
+  }
+  if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = at.getBasis() * n;
+  return true;
+}
+
+// The closest hit along a segment. It walks Bullet's broad-phase trees (the moving set and the
+// fixed one) nearest node first and leaves every node the segment enters only beyond the closest
+// hit so far: a ray that meets a wall stops looking there, however long it was asked to be. Boxes
+// (every wall, floor and prop) are met by their faces, exactly; anything else by Bullet's ray test
+// of that one object. Bullet's own walk goes in tree order over everything the whole segment
+// crosses and casts a convex shape for a ray against each box, several times the cost.
+struct ClosestRay {
+  ClosestRay(const btCollisionWorld& world, std::vector<RayStackEntry>& stack, const btVector3& from, const btVector3& to,
+             QueryFilter filter)
+      : world(world), stack(stack), from(from), to(to), closest(from, to, filter) {
+    const btVector3 d = to - from;
+    // A large finite inverse where the segment runs along a plane of the axis: 0 times it stays 0.
+    for (int k = 0; k < 3; ++k) inverse[k] = d[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[k];
+  }
+  // Where the segment enters the box, as a fraction of it; false when it misses the box or enters
+  // it only past `limit`. The three slabs at once, in Bullet's vector type.
+  bool Enters(const btDbvtVolume& box, float limit, float& enter) const {
+    const btVector3 a = (box.Mins() - from) * inverse, b = (box.Maxs() - from) * inverse;
+    btVector3 near = a, far = a;
+    near.setMin(b);
+    far.setMax(b);
+    enter = std::max(std::max(near.x(), near.y()), std::max(near.z(), 0.0f));
+    return enter <= std::min(std::min(far.x(), far.y()), std::min(far.z(), limit));
+  }
+  // Nothing inside a node's bounds can be hit before the segment enters them; the margin covers
+  // rounding in the closest hit of a shape Bullet tests.
+  float Limit() const { return closest.m_closestHitFraction + 1e-4f; }
+  void Cast(const btDbvtBroadphase& broadphase) {
+    stack.clear();
+    for (const btDbvt& set : broadphase.m_sets) Push(set.m_root);
+    while (!stack.empty()) {
+      const RayStackEntry e = stack.back();
+      stack.pop_back();
+      if (e.enter > Limit()) continue;
+      if (e.node->isinternal()) {
+        // The farther child goes under the nearer, so the nearer is walked first.
+        float a, b;
+        const btDbvtNode* n0 = e.node->childs[0];
+        const btDbvtNode* n1 = e.node->childs[1];
+        const bool in0 = Enters(n0->volume, Limit(), a);
+        const bool in1 = Enters(n1->volume, Limit(), b);
+        if (in0 && in1 && b < a) {
+          std::swap(n0, n1);
+          std::swap(a, b);
+        }
+        if (in1) stack.push_back({n1, b});
+        if (in0) stack.push_back({n0, a});
+        continue;
+      }
+      Visit(static_cast<btBroadphaseProxy*>(e.node->data));
+      if (closest.m_closestHitFraction == 0) return;
+    }
+  }
+  void Push(const btDbvtNode* root) {
+    float enter;
+    if (root && Enters(root->volume, Limit(), enter)) {
+      // Of the two roots, the nearer is walked first.
+      if (!stack.empty() && stack.back().enter < enter) {
+        stack.insert(stack.end() - 1, {root, enter});
+        return;
+      }
+      stack.push_back({root, enter});
+    }
+  }
+  void Visit(btBroadphaseProxy* proxy) {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!closest.needsCollision(proxy)) return;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      world.rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), o, shape,
+                          o->getWorldTransform(), closest);
+      return;
+    }
+    const Actor* a = ActorOf(o);
+    Collider* c = a->ColliderAt(-1);
+    float fraction;
+    btVector3 normal;
+    if (!closest.filter.Accepts(c) ||
+        !RayIntoBox(from, to, *static_cast<const btBoxShape*>(shape), o->getWorldTransform(), fraction, normal) ||
+        fraction >= closest.m_closestHitFraction)
+      return;
+    closest.m_closestHitFraction = fraction;
+    closest.m_collisionObject = o;
+    closest.m_hitNormalWorld = normal;
+    closest.m_hitPointWorld = from.lerp(to, fraction);
+    closest.collider = c;
+  }
+  const btCollisionWorld& world;
+  std::vector<RayStackEntry>& stack;
+  btVector3 from, to, inverse;
+  RayCallback closest;
+};
+
 // Sweeps ignore what they start inside of and surfaces they move away from or along, so a shape
 // resting on a floor can slide over it.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -172,9 +294,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   // Past the world's bounds nothing can be hit; a shorter ray keeps the hit point precise.
   const float length = std::min(maxDistance, w.ReachFrom(origin));
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback cb(from, to, QueryFilter{layerMask, caster, agents == AgentBodies::kPass});
-  w.world->rayTest(from, to, cb);
-  return FillHit(cb, length, hit);
+  ClosestRay cb(*w.world, w.rayStack, from, to, QueryFilter{layerMask, caster, agents == AgentBodies::kPass});
+  cb.Cast(*w.broadphase);
+  return FillHit(cb.closest, length, hit);
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
@@ -220,84 +342,10 @@ bool PhysicsWorld::Impl::SweepCapsule(CharacterController& cc, Vec3 from, Vec3 t
   return true;
 }
 
-namespace {
-// Where a ray enters a box, in the box's frame (a slab test); false when it misses or starts inside.
-bool RayIntoBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& at, float& fraction,
-                btVector3& normal) {
-  const btTransform inverse = at.inverse();
-  const btVector3 a = inverse * from, d = inverse * to - a;
-  const btVector3 half = box.getHalfExtentsWithMargin();
-  float enter = -1, leave = 1;
-  int axis = -1;
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(d[k]) < 1e-12f) {
-      if (a[k] < -half[k] || a[k] > half[k]) return false;
-      continue;
-    }
-    float t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = k;
-    }
-    leave = std::min(leave, t1);
-  }
-  if (axis < 0 || enter < 0 || enter > leave || enter > 1) return false;
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1 : 1;
-  fraction = enter;
-  normal = at.getBasis() * n;
-  return true;
-}
-
-// The closest thing under a ray through the broad phase: boxes (every wall, floor and prop) by
-// their faces, anything else by Bullet's ray test. Bullet casts a convex shape for a ray against a
-// box, several times the cost of these few lines.
-struct GroundRayCallback : btBroadphaseRayCallback {
-  GroundRayCallback(const btCollisionWorld& world, const btVector3& from, const btVector3& to, QueryFilter filter)
-      : world(world), from(from), to(to), closest(from, to, filter) {
-    const btVector3 dir = (to - from).normalized();
-    for (int k = 0; k < 3; ++k) {
-      m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[k];
-      m_signs[k] = m_rayDirectionInverse[k] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (closest.m_closestHitFraction == 0) return false;
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!closest.needsCollision(o->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = o->getCollisionShape();
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-      world.rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), o, shape,
-                          o->getWorldTransform(), closest);
-      return true;
-    }
-    const Actor* a = ActorOf(o);
-    Collider* c = a->ColliderAt(-1);
-    float fraction;
-    btVector3 normal;
-    if (!closest.filter.Accepts(c) ||
-        !RayIntoBox(from, to, *static_cast<const btBoxShape*>(shape), o->getWorldTransform(), fraction, normal) ||
-        fraction >= closest.m_closestHitFraction)
-      return true;
-    closest.m_closestHitFraction = fraction;
-    closest.m_collisionObject = o;
-    closest.m_hitNormalWorld = normal;
-    closest.m_hitPointWorld = from.lerp(to, fraction);
-    closest.collider = c;
-    return true;
-  }
-  const btCollisionWorld& world;
-  btVector3 from, to;
-  RayCallback closest;
-};
-}  // namespace
-
 bool PhysicsWorld::Impl::GroundRay(CharacterController& cc, Vec3 from, float length, SweepHit& hit) {
   const btVector3 f = ToBt(from), t = ToBt(from - Vec3(0, length, 0));
-  GroundRayCallback cb(*world, f, t, QueryFilter{kAllLayers, &cc.gameObject()});
-  world->getBroadphase()->rayTest(f, t, cb);
+  ClosestRay cb(*world, rayStack, f, t, QueryFilter{kAllLayers, &cc.gameObject()});
+  cb.Cast(*broadphase);
   if (!cb.closest.hasHit() || !cb.closest.collider) return false;
   hit.fraction = cb.closest.m_closestHitFraction;
   hit.point = ToVec(cb.closest.m_hitPointWorld);

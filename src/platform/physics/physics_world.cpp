@@ -118,7 +118,12 @@ void StepWorld::calculateSimulationIslands() {
 
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>(services)) {}
+bool BulletMemoryListsInstalled();  // bullet_memory.cpp
+void TopUpBulletMemory();
+
+PhysicsWorld::PhysicsWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>(services)) {
+  static_cast<void>(BulletMemoryListsInstalled());
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Reset() { impl_->Destroy(); }
@@ -196,25 +201,52 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 PhysicsWorld::Impl::~Impl() { Destroy(); }
 
+namespace {
+// The solver with room for a step's contacts made up front: its pools only ever grow, so the
+// first pile-up in play (a catch camera falling among the boxes) would otherwise take heap.
+class ReadySolver : public btSequentialImpulseConstraintSolver {
+ public:
+  explicit ReadySolver(int contacts) {
+    m_tmpSolverBodyPool.reserve(contacts);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+  }
+};
+constexpr int kSolverContactsReserved = 256;
+}  // namespace
+
 void PhysicsWorld::Impl::Create() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
-  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver = std::make_unique<ReadySolver>(kSolverContactsReserved);
   world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(gravity));
   // Statics are bounded when added and when moved, not every step.
   world->setForceUpdateAllAabbs(false);
+  // Room for a ray walk's pending nodes (a tree's depth and one), so a ray takes no heap mid-game.
+  rayStack.reserve(128);
   // Room for a capsule's hits of a move, so the first wall met in play takes no heap.
   for (auto& buffer : moveHits) buffer.reserve(kMoveHitsReserved);
   hits.reserve(kMoveHitsReserved);
   deliveringHits.reserve(kMoveHitsReserved);
+  spareActors.reserve(kSpareActors);
+  // The first contacts of a body in play (a catch camera falling) take no heap either.
+  candidates.reserve(kContactsReserved);
+  contacts.reserve(kContactsReserved);
+  touching.reserve(kContactsReserved);
+  fresh.reserve(kContactsReserved);
+  events.reserve(kContactsReserved);
+  delivering.reserve(kContactsReserved);
 }
 
 void PhysicsWorld::Impl::Destroy() {
   passed.clear();
   actors.ForEach([this](Actor& a) { RemoveFromBullet(a); });
   actors.Clear();
+  spareActors.clear();
   placedBy.clear();
   world.reset();
   solver.reset();
@@ -238,6 +270,7 @@ void PhysicsWorld::Impl::Destroy() {
   events.clear();
   hits.clear();
   dirty = false;
+  roomMade = false;
   settingsRead = false;
   syncedEpoch = 0;
   syncedHierarchy = 0;
@@ -271,6 +304,24 @@ void PhysicsWorld::Impl::Prepare(bool bodySettings) {
   if (dirty) {
     dirty = false;
     PlacePending();
+    // The scene's first placement is its load's last step: room is made now for what play adds
+    // later (a catch camera's body), so that takes no heap.
+    if (!roomMade) {
+      roomMade = true;
+      TopUpBulletMemory();
+      for (std::size_t i = spareActors.size(); i < kReadyActors; ++i) {
+        auto a = std::make_unique<Actor>();
+        a->colliders.reserve(kReadyColliders);
+        a->children.reserve(kReadyColliders);
+        a->childShapes.reserve(kReadyColliders);
+        spareActors.push_back(std::move(a));
+      }
+      colliders.Reserve(colliders.span() + kReadyActors);
+      actors.Reserve(actors.span() + kReadyActors);
+      bodies.Reserve(bodies.span() + kReadyActors);
+      knownBodies.Reserve(knownBodies.span() + kReadyActors);
+      knownColliders.Reserve(knownColliders.span() + kReadyActors);
+    }
   }
 }
 
@@ -338,7 +389,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   if (s.inWorld) return;
   s.inWorld = true;
   bodies.Add(&b);
-  auto actor = std::make_unique<Actor>();
+  auto actor = NewActor();
   actor->kind = Actor::Kind::kBody;
   actor->object = &b.gameObject();
   actor->body = &b;
@@ -348,7 +399,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
   Track(*s.actor);
   // Colliders already in the world that now belong to this body move over to it; only its own
   // subtree can hold them.
-  std::vector<GameObject*> subtree{&b.gameObject()};
+  std::vector<GameObject*>& subtree = subtreeScratch;
+  subtree.assign(1, &b.gameObject());
   for (std::size_t i = 0; i < subtree.size(); ++i) {
     for (GameObject* child : subtree[i]->children()) subtree.push_back(child);
     for (auto& k : subtree[i]->components())
@@ -364,11 +416,13 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
   if (!b.internal || !b.internal->inWorld) return;
   b.internal->inWorld = false;
   bodies.Remove(&b);
-  std::vector<Actor*> gone;
+  std::vector<Actor*>& gone = goneScratch;
+  gone.clear();
   actors.ForEach([&](Actor& a) {
     if (a.body == &b) gone.push_back(&a);
   });
   for (Actor* a : gone) DestroyActor(a);
+  gone.clear();
   b.internal->actor = nullptr;
   dirty = true;
 }
@@ -409,7 +463,31 @@ void PhysicsWorld::Impl::DestroyActor(Actor* a) {
       if (c->internal->inWorld) dirty = true;  // placed again on its own
     }
   if (a->kind == Actor::Kind::kBody && a->body->internal && a->body->internal->actor == a) a->body->internal->actor = nullptr;
-  actors.Remove(a);
+  std::unique_ptr<Actor> owned = actors.Release(a);
+  if (!owned || spareActors.size() >= kSpareActors) return;
+  // In the order its destructor would let them go; the lists keep their room.
+  owned->motion.reset();
+  owned->mesh.reset();
+  owned->childShapes.clear();
+  owned->shape.reset();
+  owned->bullet.reset();
+  spareActors.push_back(std::move(owned));
+}
+
+std::unique_ptr<Actor> PhysicsWorld::Impl::NewActor() {
+  if (spareActors.empty()) return std::make_unique<Actor>();
+  std::unique_ptr<Actor> a = std::move(spareActors.back());
+  spareActors.pop_back();
+  // As a new one, but for the room of its lists.
+  std::vector<Collider*> colliders = std::move(a->colliders), children = std::move(a->children);
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes = std::move(a->childShapes);
+  *a = Actor{};
+  colliders.clear();
+  children.clear();
+  a->colliders = std::move(colliders);
+  a->children = std::move(children);
+  a->childShapes = std::move(childShapes);
+  return a;
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -432,20 +510,21 @@ void PhysicsWorld::Impl::PlacePending() {
 
 void PhysicsWorld::Impl::PlaceCollider(Collider& c) {
   Rigidbody* body = OwnerBody(c);
-  auto actor = std::make_unique<Actor>();
-  actor->object = &c.gameObject();
-  actor->colliders = {&c};
-  if (c.internal->character) {
-    actor->kind = Actor::Kind::kCharacter;
-  } else if (c.isTrigger) {
-    actor->kind = Actor::Kind::kTrigger;
-    actor->body = body;
-  } else if (body) {
+  if (body && !c.internal->character && !c.isTrigger) {
     Actor* owner = body->internal->actor;
     owner->colliders.push_back(&c);
     owner->rebuild = true;
     c.internal->actor = owner;
     return;
+  }
+  auto actor = NewActor();
+  actor->object = &c.gameObject();
+  actor->colliders.push_back(&c);
+  if (c.internal->character) {
+    actor->kind = Actor::Kind::kCharacter;
+  } else if (c.isTrigger) {
+    actor->kind = Actor::Kind::kTrigger;
+    actor->body = body;
   } else {
     actor->kind = Actor::Kind::kStatic;
   }
@@ -735,7 +814,6 @@ void PhysicsWorld::Impl::Untrack(Actor& a) {
       break;
     }
   a.nextOnObject = nullptr;
-  if (!it->second) placedBy.erase(it);
 }
 
 // Colliders re-parented onto or off a body are placed again.
@@ -824,35 +902,32 @@ void PhysicsWorld::Impl::MoveActor(Actor& a, Vec3 position, Quat rotation) {
   a.placedRotation = rotation;
 }
 
-namespace {
-// Sleeping dynamic bodies whose bounds meet the box, from the broad phase's tree.
-struct WakeCallback : btBroadphaseAabbCallback {
-  btVector3 lo, hi;
-  bool process(const btBroadphaseProxy* proxy) override {
-    const Actor* a = ActorOf(proxy);
-    btRigidBody* body = a ? a->rigidBody() : nullptr;
-    if (!body || a->kinematic || body->isActive() || !a->inBullet) return true;
-    btVector3 blo, bhi;
-    body->getAabb(blo, bhi);
-    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) body->activate(true);
-    return true;
-  }
-};
-}  // namespace
-
+// Wakes the sleeping dynamic bodies whose bounds meet the moved one's, padded. The few sleepers
+// are tested straight from the list of movers, each as the broad phase's tree search would meet
+// it (its leaf's volume, then its own bounds), not by a search of the whole tree.
 void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& moved) {
-  // Only sleeping dynamic bodies are woken: with none asleep, the tree search finds nothing to do.
-  bool anyAsleep = false;
   const auto& movers = world->getNonStaticRigidBodies();
+  bool anyAsleep = false;
   for (int i = 0; i < movers.size() && !anyAsleep; ++i)
     anyAsleep = !movers[i]->isStaticOrKinematicObject() && !movers[i]->isActive();
   if (!anyAsleep) return;
-  WakeCallback cb;
-  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), cb.lo, cb.hi);
+  btVector3 lo, hi;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), lo, hi);
   const btVector3 margin(0.5f, 0.5f, 0.5f);
-  cb.lo -= margin;
-  cb.hi += margin;
-  broadphase->aabbTest(cb.lo, cb.hi, cb);
+  lo -= margin;
+  hi += margin;
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  for (int i = 0; i < movers.size(); ++i) {
+    btRigidBody* body = movers[i];
+    if (body->isStaticOrKinematicObject() || body->isActive()) continue;
+    const auto* proxy = static_cast<const btDbvtProxy*>(body->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !Intersect(proxy->leaf->volume, bounds)) continue;
+    const Actor* a = ActorOf(body);
+    if (!a || a->rigidBody() != body || a->kinematic || !a->inBullet) continue;
+    btVector3 blo, bhi;
+    body->getAabb(blo, bhi);
+    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) body->activate(true);
+  }
 }
 
 void PhysicsWorld::Impl::WriteBackBodies() {

@@ -1,6 +1,8 @@
 // The frame's order rules that game code relies on, seen through a probe that records its calls.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game/game.h"
 #include "platform/engine/platform_components.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -43,7 +45,7 @@ class Probe : public Component {
 class Early : public Probe {};
 
 // Once armed, in its Update: switches itself off (and with `back` on again), and other objects' probes
-// off or on.
+// off or on (`on` may name several, in the order to switch them).
 class Switcher : public Probe {
  public:
   bool armed = false, selfOff = false, back = false;
@@ -54,7 +56,8 @@ class Switcher : public Probe {
     if (selfOff) SetEnabled(false);
     if (back) SetEnabled(true);
     if (!off.empty()) engine().Find(off)->GetComponent<Probe>()->SetEnabled(false);
-    if (!on.empty()) engine().Find(on)->GetComponent<Probe>()->SetEnabled(true);
+    std::istringstream names(on);
+    for (std::string name; names >> name;) engine().Find(name)->GetComponent<Probe>()->SetEnabled(true);
   }
 };
 
@@ -229,6 +232,49 @@ TEST_F(FrameTest, AComponentSwitchedOnBehindTheWalkWaitsForTheNextFrame) {
   };
   EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
   EXPECT_EQ(updates(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
+// Components dropped from the list a frame earlier rejoin in the middle of a walk: behind its place
+// they are called in it, before it they wait, and the walk keeps its place across several joins in
+// either order.
+TEST_F(FrameTest, ComponentsRejoiningDuringAWalkKeepTheWalksPlace) {
+  const std::vector<std::string> all = {"a.Update", "b.Update", "c.Update", "d.Update", "e.Update"};
+  struct Case {
+    const char* on;
+    std::vector<std::string> first;
+  } cases[] = {
+      {"D", all},
+      {"E", all},
+      {"B", {"a.Update", "c.Update", "d.Update", "e.Update"}},
+      {"B D", {"a.Update", "c.Update", "d.Update", "e.Update"}},
+      {"D B", {"a.Update", "c.Update", "d.Update", "e.Update"}},
+      {"A B", {"c.Update", "d.Update", "e.Update"}},
+      {"E A D B", {"c.Update", "d.Update", "e.Update"}},
+  };
+  for (const Case& k : cases) {
+    Harness run(Options());
+    run.Scene(std::string(R"([{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+                  {"name": "B", "components": [{"type": "Probe", "label": "b"}]},
+                  {"name": "C", "components": [{"type": "Switcher", "label": "c", "on": ")") +
+              k.on + R"("}]},
+                  {"name": "D", "components": [{"type": "Probe", "label": "d"}]},
+                  {"name": "E", "components": [{"type": "Probe", "label": "e"}]}])");
+    run.Frame(0.01f);
+    std::istringstream names(k.on);
+    for (std::string name; names >> name;) run.Component<Probe>(name).SetEnabled(false);
+    run.Frame(0.01f);
+    run.Component<Switcher>("C").armed = true;
+    auto updates = [&] {
+      gCalls.clear();
+      run.Frame(0.01f);
+      std::vector<std::string> out;
+      for (auto& call : gCalls)
+        if (call.ends_with(".Update")) out.push_back(call);
+      return out;
+    };
+    EXPECT_EQ(updates(), k.first) << k.on;
+    EXPECT_EQ(updates(), all) << k.on;
+  }
 }
 
 // Agents advance between Update and OnGUI: Update sees where the last frame left them.

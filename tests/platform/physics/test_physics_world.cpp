@@ -1,7 +1,9 @@
 // Queries, trigger and collision events, and bodies, each seen through a small scene stepped at
 // one fixed step per frame.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "physics_fixture.h"
 
@@ -290,6 +292,93 @@ TEST_F(PhysicsTest, NegativeSizesAndMassesFailTheLoadNamingObjectAndKey) {
         EXPECT_NE(what.find(part), std::string::npos) << part << " missing in: " << what;
     }
   }
+}
+
+// The ray walks the broad phase nearest node first and stops past its closest hit; checked against
+// every box and ball tried in turn. Some boxes are moved after loading, so they sit in Bullet's
+// moving tree while the rest are in its fixed one.
+TEST_F(PhysicsTest, RayMeetsTheNearestOfManyShapesAsTryingEachFinds) {
+  struct Shape {
+    Vec3 at, size;  // a ball when size.y is 0: size.x is its radius
+    Quat turn;
+  };
+  std::mt19937 gen(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); };
+  std::vector<Shape> shapes;
+  std::string objects;
+  for (int i = 0; i < 120; ++i) {
+    Shape s;
+    s.at = {uniform(-20, 20), uniform(0, 4), uniform(-20, 20)};
+    const Vec3 euler(uniform(0, 90), uniform(0, 360), 0);
+    s.turn = i % 3 ? Euler(euler) : kIdentity;
+    const bool ball = i % 10 == 0;
+    s.size = ball ? Vec3(uniform(0.2f, 1), 0, 0) : Vec3(uniform(0.1f, 3), uniform(0.1f, 3), uniform(0.1f, 3));
+    shapes.push_back(s);
+    objects += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) + R"(", "position": )" + Vec(s.at) +
+               R"(, "rotation": )" + Vec(euler * (i % 3 ? 1.0f : 0.0f)) + R"(, "components": [)" +
+               (ball ? R"({"type": "SphereCollider", "radius": )" + std::to_string(s.size.x) + "}"
+                     : R"({"type": "BoxCollider", "size": )" + Vec(s.size) + "}") +
+               "]}";
+  }
+  Load("[" + objects + "]");
+  Steps(1);
+  for (int i = 0; i < 120; i += 7) {
+    shapes[i].at += Vec3(0.5f, 0, 0);
+    Get("S" + std::to_string(i)).transform().SetPosition(shapes[i].at);
+  }
+  // Where the ray from `o` along the unit `d` first enters the shape; INFINITY when it misses or
+  // starts inside.
+  auto entry = [](const Shape& s, Vec3 o, Vec3 d) {
+    const Vec3 a = glm::inverse(s.turn) * (o - s.at), v = glm::inverse(s.turn) * d;
+    if (s.size.y == 0) {
+      const float b = glm::dot(a, v), c = glm::dot(a, a) - s.size.x * s.size.x, disc = b * b - c;
+      if (c < 0 || disc < 0 || -b - std::sqrt(disc) < 0) return INFINITY;
+      return -b - std::sqrt(disc);
+    }
+    float enter = 0, leave = INFINITY;
+    for (int k = 0; k < 3; ++k) {
+      const float h = s.size[k] / 2;
+      if (std::abs(v[k]) < 1e-9f) {
+        if (std::abs(a[k]) > h) return INFINITY;
+        continue;
+      }
+      float t0 = (-h - a[k]) / v[k], t1 = (h - a[k]) / v[k];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    const bool inside = std::abs(a.x) < s.size.x / 2 && std::abs(a.y) < s.size.y / 2 && std::abs(a.z) < s.size.z / 2;
+    return inside || enter > leave ? INFINITY : enter;
+  };
+  int hits = 0;
+  for (int r = 0; r < 400; ++r) {
+    const Vec3 o(uniform(-25, 25), uniform(-1, 5), uniform(-25, 25));
+    const Vec3 d = Normalized(Vec3(uniform(-1, 1), uniform(-0.3f, 0.3f), uniform(-1, 1)));
+    const float length = r % 2 ? 60 : uniform(2, 20);
+    float best = INFINITY, second = INFINITY;
+    int nearest = -1;
+    for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
+      const float t = entry(shapes[i], o, d);
+      if (t < best) {
+        second = best;
+        best = t;
+        nearest = i;
+      } else {
+        second = std::min(second, t);
+      }
+    }
+    if (best > length - 0.01f && best < length + 0.01f) continue;  // too near the ray's end to call
+    if (second - best < 0.01f) continue;                            // too near a tie to call
+    SCOPED_TRACE("ray " + std::to_string(r));
+    RaycastHit hit;
+    const bool any = Physics().Raycast(o, d, length, hit);
+    ASSERT_EQ(any, best <= length);
+    if (!any) continue;
+    ++hits;
+    EXPECT_EQ(hit.gameObject, &Get("S" + std::to_string(nearest)));
+    EXPECT_NEAR(hit.distance, best, shapes[nearest].size.y == 0 ? 0.02f : 1e-3f);
+  }
+  EXPECT_GT(hits, 60) << "many rays meet something";
 }
 
 TEST_F(PhysicsTest, ScaleAppliesToShapesAndMeshCollidersAreSolid) {
