@@ -1,9 +1,10 @@
 #pragma once
 // Draws a WorldView with OpenGL 3.3 core (or OpenGL ES 3.0): lit by the scene's own lights with
 // distance falloff, a dim ambient term and fog, so a room without a lamp is dark. What stays
-// still is baked into a few world-space meshes (vertex colours, one per block of space, uploaded
-// once and culled against the view); what moved is drawn one shape at a time and leaves the baked
-// meshes for good. Needs a current context for its whole life.
+// still is baked into a few world-space meshes (vertex colours, one per block of space and set of
+// lamps reaching it, uploaded once and culled against the view); what moved is drawn one shape at
+// a time and leaves the baked meshes for good. Each draw is lit by a program made for the number
+// of lights that reach it. Needs a current context for its whole life.
 
 #include <cstddef>
 #include <cstdint>
