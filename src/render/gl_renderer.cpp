@@ -216,6 +216,8 @@ GlRenderer::GlRenderer() {
   boxEdges_ = Upload(boxXyz_, boxEdgeIdx_, GL_LINES);
   Sphere(sphereXyz_, sphereIdx_, 20, 12);
   sphere_ = Upload(sphereXyz_, sphereIdx_, GL_TRIANGLES);
+  Sphere(smallSphereXyz_, smallSphereIdx_, 10, 6);
+  smallSphere_ = Upload(smallSphereXyz_, smallSphereIdx_, GL_TRIANGLES);
   Cylinder(cylinderXyz_, cylinderIdx_, 20);
   cylinder_ = Upload(cylinderXyz_, cylinderIdx_, GL_TRIANGLES);
   Warm();
@@ -264,7 +266,7 @@ void GlRenderer::Warm() {
 }
 
 GlRenderer::~GlRenderer() {
-  for (Mesh* m : {&box_, &boxEdges_, &sphere_, &cylinder_}) Free(*m);
+  for (Mesh* m : {&box_, &boxEdges_, &sphere_, &smallSphere_, &cylinder_}) Free(*m);
   for (auto& [hash, cached] : meshes_) Free(cached.mesh);
   FreeBlocks();
   if (plain_.id) glDeleteProgram(plain_.id);
@@ -381,10 +383,16 @@ const GlRenderer::Mesh& GlRenderer::MeshFor(const MeshCollider& collider) {
   return it->second.mesh;
 }
 
+// A ball a few centimetres across shows no more of 480 triangles than of 120, and every triangle
+// costs the rasteriser's calling thread its setup in both passes.
+bool GlRenderer::SmallBall(const WorldShape& s) {
+  return std::max({glm::length(Vec3(s.model[0])), glm::length(Vec3(s.model[1])), glm::length(Vec3(s.model[2]))}) < kSmallBall;
+}
+
 const GlRenderer::Mesh& GlRenderer::UnitMesh(const WorldShape& s) {
   switch (s.kind) {
     case ShapeKind::kBox: return box_;
-    case ShapeKind::kSphere: return sphere_;
+    case ShapeKind::kSphere: return SmallBall(s) ? smallSphere_ : sphere_;
     case ShapeKind::kCylinder: return cylinder_;
     case ShapeKind::kMesh: return MeshFor(*s.mesh);
   }
@@ -498,7 +506,9 @@ void GlRenderer::Bake(const WorldView& view) {
     std::vector<unsigned> meshIdx;
     switch (s.kind) {
       case ShapeKind::kBox: xyz = &boxXyz_, idx = &boxIdx_; break;
-      case ShapeKind::kSphere: xyz = &sphereXyz_, idx = &sphereIdx_; break;
+      case ShapeKind::kSphere:
+        xyz = SmallBall(s) ? &smallSphereXyz_ : &sphereXyz_, idx = SmallBall(s) ? &smallSphereIdx_ : &sphereIdx_;
+        break;
       case ShapeKind::kCylinder: xyz = &cylinderXyz_, idx = &cylinderIdx_; break;
       case ShapeKind::kMesh:
         meshXyz.clear();

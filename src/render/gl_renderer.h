@@ -140,10 +140,13 @@ class GlRenderer {
   unsigned current_ = 0;      // the program in use
   unsigned depthProgram_ = 0;
   int uDepthModel_ = -1, uDepthViewProj_ = -1;
-  Mesh box_, boxEdges_, sphere_, cylinder_;
+  Mesh box_, boxEdges_, sphere_, smallSphere_, cylinder_;
   // The unit meshes' vertices and triangles, to bake them into world space.
-  std::vector<float> boxXyz_, sphereXyz_, cylinderXyz_;
-  std::vector<unsigned> boxIdx_, boxEdgeIdx_, sphereIdx_, cylinderIdx_;
+  std::vector<float> boxXyz_, sphereXyz_, smallSphereXyz_, cylinderXyz_;
+  std::vector<unsigned> boxIdx_, boxEdgeIdx_, sphereIdx_, smallSphereIdx_, cylinderIdx_;
+  // Balls smaller than this (a door's knob) are drawn from the coarser sphere.
+  static constexpr float kSmallBall = 0.1f;
+  static bool SmallBall(const WorldShape& s);
   struct Cached {
     Mesh mesh;
     std::int64_t lastUsed = 0;
