@@ -13,6 +13,7 @@
 
 #include "platform/navigation/nav_mesh_bake.h"
 #include "platform/navigation/navigation_world.h"
+#include "support/detour_workout.h"
 #include "support/harness.h"
 #include "support/run_binary.h"
 
@@ -315,41 +316,8 @@ TEST(NavigationBake, EveryForgedByteOfATileIsRefusedOrHarmless) {
       ++accepted;
       dtNavMeshQuery query;
       ASSERT_TRUE(dtStatusSucceed(query.init(mesh.get(), 256)));
-      dtQueryFilter filter;
-      const float ext[3] = {20, 20, 20}, a[3] = {0, 0, -5}, b[3] = {0, 0, 5};
-      dtPolyRef from = 0, to = 0, path[64];
-      float nearA[3], nearB[3], straight[64 * 3];
-      int count = 0, corners = 0;
-      query.findNearestPoly(a, ext, &filter, &from, nearA);
-      query.findNearestPoly(b, ext, &filter, &to, nearB);
-      if (!from || !to) continue;
-      query.findPath(from, to, nearA, nearB, &filter, path, &count, 64);
-      query.findStraightPath(nearA, nearB, path, count, straight, nullptr, nullptr, &corners, 64);
-      float h = 0, hit = 0, normal[3], moved[3];
-      query.getPolyHeight(from, nearA, &h);
-      dtPolyRef visited[16], hitPath[16], near[8], parents[8];
-      int visitedCount = 0, hitCount = 0, nearCount = 0, segments = 0;
-      float walls[DT_VERTS_PER_POLYGON * 3 * 2];
-      query.moveAlongSurface(from, nearA, nearB, &filter, moved, visited, &visitedCount, 16);
-      query.raycast(from, nearA, nearB, &filter, &hit, normal, hitPath, &hitCount, 16);
-      query.findLocalNeighbourhood(from, nearA, 3, &filter, near, parents, &nearCount, 8);
-      query.getPolyWallSegments(from, &filter, walls, nullptr, &segments, DT_VERTS_PER_POLYGON);
-      // The crowd as the game steers it.
-      dtCrowd* crowd = dtAllocCrowd();
-      ASSERT_TRUE(crowd->init(2, 1, mesh.get()));
-      dtCrowdAgentParams params{};
-      params.radius = 0.4f;
-      params.height = 1.8f;
-      params.maxAcceleration = 8;
-      params.maxSpeed = 3;
-      params.collisionQueryRange = 4.8f;
-      params.pathOptimizationRange = 12;
-      params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                           DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-      const int agent = crowd->addAgent(nearA, &params);
-      if (agent >= 0) crowd->requestMoveTarget(agent, to, nearB);
-      for (int frame = 0; frame < 10; ++frame) crowd->update(0.1f, nullptr);
-      dtFreeCrowd(crowd);
+      const float a[3] = {0, 0, -5}, b[3] = {0, 0, 5};
+      ASSERT_TRUE(WorkDetourMesh(mesh.get(), query, a, b, 10));
     }
   EXPECT_GT(accepted, 0) << "some bytes (flags, areas, heights) are harmless to change";
 }
