@@ -682,7 +682,12 @@ void GlRenderer::Draw(const WorldView& view, int width, int height, ViewRows ope
   figures_.blocksDrawn = static_cast<int>(visible.size());
   figures_.batchedShapes = static_cast<int>(baked_.size());
 
-  std::vector<const WorldShape*> moving, seeThrough;
+  // Each with where it reaches: what culls it also picks the lamps that light it.
+  struct Shown {
+    const WorldShape* s;
+    Reach reach;
+  };
+  std::vector<Shown> moving, seeThrough;
   for (const WorldShape& s : view.shapes) {
     if (baked_.count({s.object, s.part})) continue;
     const Reach r = ReachOf(s);
@@ -690,7 +695,7 @@ void GlRenderer::Draw(const WorldView& view, int width, int height, ViewRows ope
       ++figures_.culledShapes;
       continue;
     }
-    (s.color.a < 1 ? seeThrough : moving).push_back(&s);
+    (s.color.a < 1 ? seeThrough : moving).push_back({&s, r});
   }
   figures_.movingShapes = static_cast<int>(moving.size() + seeThrough.size());
 
@@ -701,7 +706,7 @@ void GlRenderer::Draw(const WorldView& view, int width, int height, ViewRows ope
   glUseProgram(depthProgram_);
   glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  for (const WorldShape* s : moving) DrawDepth(UnitMesh(*s), s->model);
+  for (const Shown& m : moving) DrawDepth(UnitMesh(*m.s), m.s->model);
   for (const Block* b : visible) DrawDepth(b->faces, identity);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
@@ -711,23 +716,24 @@ void GlRenderer::Draw(const WorldView& view, int width, int height, ViewRows ope
   ChooseLights(view, viewProj);
   glVertexAttrib4f(1, 1, 1, 1, 1);  // the unit meshes carry no colours: the tint is theirs
 
-  for (const WorldShape* s : moving) {
+  for (const auto& [s, reach] : moving) {
     if (s->emissive)
       DrawPlain(UnitMesh(*s), s->model, s->color);
     else
-      DrawMesh(UnitMesh(*s), s->model, s->color, ReachOf(*s));
+      DrawMesh(UnitMesh(*s), s->model, s->color, reach);
   }
   for (const Block* b : visible) DrawMesh(b->faces, identity, {1, 1, 1, 1}, {b->lo, b->hi, &b->lamps});
   glDisable(GL_POLYGON_OFFSET_FILL);
   glVertexAttrib4f(1, 1, 1, 1, 1);
   for (const Block* b : visible) DrawPlain(b->edges, identity, {1, 1, 1, 1});
-  for (const WorldShape* s : moving)
-    if (s->outlined) DrawPlain(boxEdges_, s->model, {s->color.r * 0.35f, s->color.g * 0.35f, s->color.b * 0.35f, 1});
+  for (const Shown& m : moving)
+    if (m.s->outlined)
+      DrawPlain(boxEdges_, m.s->model, {m.s->color.r * 0.35f, m.s->color.g * 0.35f, m.s->color.b * 0.35f, 1});
   // See-through shapes last, without writing depth.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const WorldShape* s : seeThrough) DrawMesh(UnitMesh(*s), s->model, s->color, ReachOf(*s));
+  for (const auto& [s, reach] : seeThrough) DrawMesh(UnitMesh(*s), s->model, s->color, reach);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -190,16 +190,18 @@ bool PushOpenRows(ImDrawList& list, UiRows open, Vec2 screen) {
 }
 }  // namespace
 
-UiRows OpenRows(const std::vector<UiItem>& items, Vec2 screen, std::size_t from) {
-  // The covers' rows, merged: the open rows are those between the cover over the bottom edge and
-  // the cover under the top edge.
-  std::vector<std::pair<float, float>> covers;
-  for (std::size_t i = from; i < items.size(); ++i) {
-    const UiRect& r = items[i].rect;
-    if (r.x <= 0 && r.x + r.w >= screen.x && r.h > 0 && PaintsOpaqueRect(items[i])) covers.emplace_back(r.y, r.y + r.h);
-  }
+namespace {
+using Covers = std::vector<std::pair<float, float>>;  // rows, from the bottom
+
+bool IsCover(const UiItem& item, Vec2 screen) {
+  const UiRect& r = item.rect;
+  return r.x <= 0 && r.x + r.w >= screen.x && r.h > 0 && PaintsOpaqueRect(item);
+}
+
+// The covers' rows merged: the open rows are those between the cover over the bottom edge and the
+// cover under the top edge.
+UiRows Between(Covers covers, Vec2 screen) {
   UiRows open{0, screen.y};
-  if (covers.empty()) return open;
   std::sort(covers.begin(), covers.end());
   for (const auto& [lo, hi] : covers)
     if (lo <= open.bottom) open.bottom = std::max(open.bottom, hi);
@@ -208,13 +210,32 @@ UiRows OpenRows(const std::vector<UiItem>& items, Vec2 screen, std::size_t from)
     if (hi >= open.top) open.top = std::min(open.top, lo);
   return open;
 }
+}  // namespace
+
+UiRows OpenRows(const std::vector<UiItem>& items, Vec2 screen, std::size_t from) {
+  Covers covers;
+  for (std::size_t i = from; i < items.size(); ++i)
+    if (IsCover(items[i], screen)) covers.emplace_back(items[i].rect.y, items[i].rect.y + items[i].rect.h);
+  return Between(std::move(covers), screen);
+}
 
 void PaintUi(ImDrawList& list, const std::vector<UiItem>& items, Vec2 screen, const PaintOptions& options,
              PaintReport* report) {
   ImFont* font = options.font ? options.font : ImGui::GetFont();
+  // What each item shows through: the rows the covers painted after it leave, gathered from the end.
+  std::vector<UiRows> openAfter(items.size(), UiRows{0, screen.y});
+  Covers covers;
+  for (std::size_t i = items.size(); i-- > 1;) {
+    if (IsCover(items[i], screen)) {
+      covers.emplace_back(items[i].rect.y, items[i].rect.y + items[i].rect.h);
+      openAfter[i - 1] = Between(covers, screen);
+    } else {
+      openAfter[i - 1] = openAfter[i];
+    }
+  }
   for (std::size_t index = 0; index < items.size(); ++index) {
     const UiItem& item = items[index];
-    const bool clipped = PushOpenRows(list, OpenRows(items, screen, index + 1), screen);
+    const bool clipped = PushOpenRows(list, openAfter[index], screen);
     struct PopClip {
       ImDrawList& list;
       bool clipped;
